@@ -1,0 +1,63 @@
+#include "uPicFile.h"
+
+#include "uConfig.h"
+#include "uStringList.h"
+
+#include <QRandomGenerator>
+
+qint32 TPicFile::GetCurrentIndex() const
+{
+    // Only clamped from above: an empty list gives -1, a stored value below -1 stays.
+    const qint32 stored = GetConfig().GetCurrentIndex();
+    const qint32 last = static_cast<qint32>(FPicList.size()) - 1;
+    return stored <= last ? stored : last;
+}
+
+void TPicFile::SetCurrentIndex(qint32 index)
+{
+    GetConfig().SetCurrentIndex(index);
+}
+
+qint32 TPicFile::RandomIndex() const
+{
+    return static_cast<qint32>(QRandomGenerator::global()->bounded(static_cast<quint32>(FPicList.size())));
+}
+
+void TPicFile::MovePrior()
+{
+    if (FPicList.isEmpty())
+        return;
+    if (GetConfig().GetChangePicRandom()) {
+        SetCurrentIndex(RandomIndex());
+        return;
+    }
+    const qint32 current = GetCurrentIndex();
+    SetCurrentIndex(current > 0 ? current - 1 : static_cast<qint32>(FPicList.size()) - 1);
+}
+
+void TPicFile::MoveNext()
+{
+    if (FPicList.isEmpty())
+        return;
+    if (GetConfig().GetChangePicRandom()) {
+        SetCurrentIndex(RandomIndex());
+        return;
+    }
+    const qint32 current = GetCurrentIndex();
+    SetCurrentIndex(current < FPicList.size() - 1 ? current + 1 : 0);
+}
+
+void TPicFile::DeleteCurrent()
+{
+    // The cursor stays: it now names the entry that moved into the removed one's place.
+    // The held list changes only once the shorter list is stored, so a failed save
+    // leaves list and file in agreement.
+    QStringList shorter = FPicList;
+    ListDelete(shorter, GetCurrentIndex());
+    SavePicList(shorter);
+}
+
+const QString &TPicFile::Item(qint64 index) const
+{
+    return ListItem(FPicList, index);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Per-user state that lives outside the program's folder: whether the program starts
+// with the session, and how often it has been started. One implementation per platform.
+
+#include <QString>
+
+class TSessionStore {
+public:
+    virtual ~TSessionStore() = default;
+
+    // True when the autostart entry names exePath (compared without regard to case).
+    // Throws ERegistryError when an entry exists but is not a usable desktop entry.
+    virtual bool GetAutoRun(const QString &exePath) = 0;
+    // Writes the autostart entry for exePath, or removes it. Throws ERegistryError on failure.
+    virtual void SetAutoRun(bool on, const QString &exePath) = 0;
+
+    // Number of starts so far; 0 whenever it cannot be read.
+    virtual int GetRunTimes() = 0;
+    // Throws ERegistryError on failure.
+    virtual void SetRunTimes(int value) = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// "Make this file the desktop wallpaper and keep that choice": what the engine asks of the desktop.
+
+#include <QString>
+
+class TDesktopWallpaper {
+public:
+    virtual ~TDesktopWallpaper() = default;
+    // Returns false when the desktop refused; the engine does not report it.
+    virtual bool SetWallpaper(const QString &file) = 0;
+    virtual QString Name() const = 0;
+};

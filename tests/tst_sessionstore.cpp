@@ -1,0 +1,160 @@
+#include "settings/XdgSessionStore.h"
+#include "uErrors.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstSessionStore : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+    int FCase = 0;
+
+    // A fresh config home per test function.
+    QString newHome() { return FDir.path() + QStringLiteral("/home%1").arg(++FCase); }
+
+    static void writeEntry(const TXdgSessionStore &store, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(store.autostartFile()).absolutePath());
+        QFile f(store.autostartFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+private Q_SLOTS:
+    void autostartRoundTrip_data()
+    {
+        QTest::addColumn<QString>("exe");
+        QTest::newRow("plain") << QStringLiteral("/opt/lumiva/lumiva-wallpaper");
+        QTest::newRow("blanks") << QStringLiteral("/home/u/My Programs/lumiva-wallpaper");
+        QTest::newRow("shell characters") << QStringLiteral("/tmp/a\"b`c$d\\e;f&g|h/lumiva-wallpaper");
+        QTest::newRow("percent") << QStringLiteral("/tmp/100%u/lumiva-wallpaper");
+        QTest::newRow("chinese") << QStringLiteral("/home/用户/壁纸/lumiva-wallpaper");
+    }
+    void autostartRoundTrip()
+    {
+        QFETCH(QString, exe);
+        TXdgSessionStore store(newHome());
+        QVERIFY(!store.GetAutoRun(exe));
+        store.SetAutoRun(true, exe);
+        QVERIFY(store.GetAutoRun(exe));
+        QVERIFY(store.GetAutoRun(exe.toUpper()));   // letter case does not matter
+        QVERIFY(!store.GetAutoRun(exe + QStringLiteral("2")));
+        store.SetAutoRun(false, exe);
+        QVERIFY(!QFile::exists(store.autostartFile()));
+        store.SetAutoRun(false, exe);   // removing an absent entry is no error
+    }
+
+    void entryIsAValidDesktopEntry()
+    {
+        TXdgSessionStore store(newHome());
+        store.SetAutoRun(true, QStringLiteral("/x y/lumiva-wallpaper"));
+        QFile f(store.autostartFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.startsWith("[Desktop Entry]\nType=Application\n"));
+        QVERIFY(text.contains("\nExec=\"/x y/lumiva-wallpaper\"\n"));
+    }
+
+    void existingEntries_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("unquoted exec with arguments")
+            << QByteArray("[Desktop Entry]\nType=Application\nExec=/opt/l/lumiva-wallpaper --x\n") << true;
+        QTest::newRow("another copy elsewhere")
+            << QByteArray("[Desktop Entry]\nExec=/old/place/lumiva-wallpaper\n") << false;
+        QTest::newRow("hidden by the user")
+            << QByteArray("[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\nHidden=true\n") << false;
+        QTest::newRow("switched off in GNOME")
+            << QByteArray("[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\nX-GNOME-Autostart-enabled=false\n") << false;
+        QTest::newRow("exec in another group does not count")
+            << QByteArray("[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\n[Desktop Action x]\nExec=/other\n") << true;
+    }
+    void existingEntries()
+    {
+        QFETCH(QByteArray, content);
+        TXdgSessionStore store(newHome());
+        writeEntry(store, content);
+        QTEST(store.GetAutoRun(QStringLiteral("/opt/l/lumiva-wallpaper")), "expected");
+        store.SetAutoRun(true, QStringLiteral("/opt/l/lumiva-wallpaper"));   // replaces whatever was there
+        QVERIFY(store.GetAutoRun(QStringLiteral("/opt/l/lumiva-wallpaper")));
+    }
+
+    void invalidEntry_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("no group") << QByteArray("Exec=/opt/l/lumiva-wallpaper\n");
+        QTest::newRow("no exec") << QByteArray("[Desktop Entry]\nType=Application\n");
+        QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff", 4);
+    }
+    void invalidEntry()
+    {
+        QFETCH(QByteArray, content);
+        TXdgSessionStore store(newHome());
+        writeEntry(store, content);
+        try {
+            store.GetAutoRun(QStringLiteral("/opt/l/lumiva-wallpaper"));
+            QFAIL("no exception");
+        } catch (const ERegistryError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Invalid data type for 'LumivaWallpaper'"));
+        }
+    }
+
+    void runTimes()
+    {
+        const QString home = newHome();
+        TXdgSessionStore store(home);
+        QCOMPARE(store.GetRunTimes(), 0);
+        QVERIFY(QDir(home + QStringLiteral("/LumivaWallpaper")).exists());   // made by the first read
+        store.SetRunTimes(1);
+        QCOMPARE(store.GetRunTimes(), 1);
+        store.SetRunTimes(store.GetRunTimes() + 1);
+        QCOMPARE(store.GetRunTimes(), 2);
+    }
+
+    void unreadableRunTimesIsZero()
+    {
+        TXdgSessionStore store(newHome());
+        store.GetRunTimes();
+        QFile f(store.runTimesFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("junk");
+        f.close();
+        QCOMPARE(store.GetRunTimes(), 0);
+    }
+
+    void failedWritesRaise()
+    {
+        // A regular file where the config home should be: nothing can be created below it.
+        const QString home = newHome();
+        QFile blocker(home);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TXdgSessionStore store(home);
+        QCOMPARE(store.GetRunTimes(), 0);
+        try {
+            store.SetRunTimes(1);
+            QFAIL("no exception");
+        } catch (const ERegistryError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Failed to set data for 'RunTimes'"));
+        }
+        QVERIFY_THROWS_EXCEPTION(ERegistryError, store.SetAutoRun(true, QStringLiteral("/x")));
+    }
+
+    void defaultConfigHome()
+    {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", "relative/path");
+        QCOMPARE(TXdgSessionStore::defaultConfigHome(), QDir::homePath() + QStringLiteral("/.config"));
+        qputenv("XDG_CONFIG_HOME", "/some/where");
+        QCOMPARE(TXdgSessionStore::defaultConfigHome(), QStringLiteral("/some/where"));
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSessionStore)
+#include "tst_sessionstore.moc"

@@ -1,0 +1,192 @@
+#include "RecordingWallpaper.h"
+#include "TestSupport.h"
+#include "uErrors.h"
+#include "uWallPaper.h"
+
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+void savePicture(const QString &path, const char *format, QColor colour)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY2(image.save(path, format), qPrintable(path));
+}
+
+// A program folder with a stored list and one start counted, so the engine reads the list.
+struct TEngineHome {
+    TTestHome home;
+    TRecordingWallpaper desktop;
+    QStringList notices;
+    std::unique_ptr<TWallPaper> engine;
+
+    explicit TEngineHome(const QStringList &list, bool withHandler = true)
+    {
+        GetConfig().SetRunTimes(1);
+        TLocalPicFile::WriteListFile(home.file(QStringLiteral("PictureList.xml")), list);
+        engine = std::make_unique<TWallPaper>(desktop);
+        if (withHandler)
+            engine->FOnShowMessage = [this](const QString &m) { notices << m; };
+    }
+    QString bitmap() const { return home.file(QStringLiteral("Wallpaper.bmp")); }
+};
+
+} // namespace
+
+class TstWallPaper : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void isJpgFile_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("jpg") << "/p/a.jpg" << true;
+        QTest::newRow("JPG") << "/p/a.JPG" << true;
+        QTest::newRow("Jpg") << "/p/a.Jpg" << true;
+        QTest::newRow("jpeg") << "/p/a.jpeg" << true;
+        QTest::newRow("JPEG") << "/p/a.JPEG" << true;
+        QTest::newRow("bmp") << "/p/a.bmp" << false;
+        QTest::newRow("jpg inside a folder name") << "/p/x.jpg.old/a.bmp" << true;
+        QTest::newRow("no dot") << "/p/ajpg" << false;
+        QTest::newRow("jpe") << "/p/a.jpe" << false;
+    }
+    void isJpgFile()
+    {
+        QFETCH(QString, path);
+        QTEST(IsJpgFile(path), "expected");
+    }
+
+    void jpegIsConvertedBitmapIsNot()
+    {
+        TEngineHome h({});
+        const QString jpg = h.home.file(QStringLiteral("pics/a.jpg"));
+        const QString bmp = h.home.file(QStringLiteral("pics/b.bmp"));
+        savePicture(jpg, "JPG", Qt::red);
+        savePicture(bmp, "BMP", Qt::blue);
+        h.engine->SavePicList({jpg, bmp});
+        GetConfig().SetCurrentIndex(0);
+
+        h.engine->ApplyCurrentPicture();
+        QCOMPARE(h.desktop.calls, QStringList{h.bitmap()});
+        QVERIFY(QFile::exists(h.bitmap()));
+        const QByteArray converted = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
+        QVERIFY(converted.startsWith("BM"));
+
+        h.engine->NextPicture();
+        QCOMPARE(h.desktop.calls, (QStringList{h.bitmap(), bmp}));
+        QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), converted);   // left untouched
+        QVERIFY(h.notices.isEmpty());
+    }
+
+    void missingFile_data()
+    {
+        QTest::addColumn<bool>("withHandler");
+        QTest::newRow("with a handler") << true;
+        QTest::newRow("without a handler") << false;
+    }
+    void missingFile()
+    {
+        QFETCH(bool, withHandler);
+        const QString missing = QStringLiteral("/nonexistent/壁纸 1.jpg");
+        TEngineHome h({missing}, withHandler);
+        h.engine->ApplyCurrentPicture();
+        QVERIFY(h.desktop.calls.isEmpty());
+        QCOMPARE(h.notices, withHandler ? QStringList{QStringLiteral("图片 /nonexistent/壁纸 1.jpg 不存在。")}
+                                        : QStringList{});
+    }
+
+    void folderIsNotAPicture()
+    {
+        TEngineHome h({});
+        const QString folder = h.home.file(QStringLiteral("dir.bmp"));
+        QDir().mkpath(folder);
+        h.engine->SavePicList({folder});
+        h.engine->ApplyCurrentPicture();
+        QVERIFY(h.desktop.calls.isEmpty());
+        QCOMPARE(h.notices, QStringList{QStringLiteral("图片 %1 不存在。").arg(folder)});
+    }
+
+    void failedConversionStillAppliesTheOldBitmap()
+    {
+        TEngineHome h({});
+        const QString good = h.home.file(QStringLiteral("good.jpg"));
+        const QString corrupt = h.home.file(QStringLiteral("corrupt.jpg"));
+        savePicture(good, "JPG", Qt::green);
+        h.home.writeFile(QStringLiteral("corrupt.jpg"), "\xff\xd8 not really a jpeg");
+        h.engine->SavePicList({good, corrupt});
+        GetConfig().SetCurrentIndex(0);
+        h.engine->ApplyCurrentPicture();
+        const QByteArray before = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
+
+        h.engine->NextPicture();
+        QCOMPARE(h.notices, QStringList{corrupt + QStringLiteral(" 图片转换失败。")});
+        QCOMPARE(h.desktop.calls, (QStringList{h.bitmap(), h.bitmap()}));
+        QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), before);
+    }
+
+    void emptyListDoesNothing()
+    {
+        TEngineHome h({});
+        h.engine->ApplyCurrentPicture();
+        h.engine->NextPicture();
+        h.engine->PriorPicture();
+        QVERIFY(h.desktop.calls.isEmpty());
+        QVERIFY(h.notices.isEmpty());
+        try {
+            h.engine->GetCurrentFileName();
+            QFAIL("no exception");
+        } catch (const EListError &e) {
+            QCOMPARE(e.message(), QStringLiteral("List index out of bounds (-1)"));
+        }
+    }
+
+    void deleteCurrentAppliesTheEntryAfterTheNextOne()
+    {
+        const QStringList abcd = {QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp"),
+                                  QStringLiteral("/p/C.bmp"), QStringLiteral("/p/D.bmp")};
+        TEngineHome h(abcd);
+        GetConfig().SetCurrentIndex(1);
+        QCOMPARE(h.engine->GetCurrentFileName(), abcd[1]);
+        h.engine->DeleteCurrentPicture();
+        QCOMPARE(h.engine->GetPicList(), (QStringList{abcd[0], abcd[2], abcd[3]}));
+        QCOMPARE(TLocalPicFile::ReadListFile(h.home.file(QStringLiteral("PictureList.xml"))), h.engine->GetPicList());
+        QCOMPARE(h.engine->GetCurrentFileName(), abcd[3]);
+        QCOMPARE(h.notices, QStringList{QStringLiteral("图片 /p/D.bmp 不存在。")});
+    }
+
+    void cursorBelowMinusOneRaisesIndexError()
+    {
+        TEngineHome h({QStringLiteral("/p/A.bmp")});
+        GetConfig().SetCurrentIndex(-2);
+        QVERIFY_THROWS_EXCEPTION(EListError, h.engine->ApplyCurrentPicture());
+    }
+
+    void stepsMoveTheStoredCursor()
+    {
+        TEngineHome h({QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp"), QStringLiteral("/p/C.bmp")});
+        h.engine->NextPicture();
+        QCOMPARE(GetConfig().GetCurrentIndex(), 1);
+        h.engine->PriorPicture();
+        h.engine->PriorPicture();
+        QCOMPARE(GetConfig().GetCurrentIndex(), 2);
+        QCOMPARE(h.notices.size(), 3);
+    }
+
+    void reloadSeesAHandEditedList()
+    {
+        TEngineHome h({QStringLiteral("/p/A.bmp")});
+        TLocalPicFile::WriteListFile(h.home.file(QStringLiteral("PictureList.xml")),
+                                     {QStringLiteral("/p/X.bmp"), QStringLiteral("/p/Y.bmp")});
+        QCOMPARE(h.engine->GetPicList(), QStringList{QStringLiteral("/p/A.bmp")});
+        h.engine->ReloadPicList();
+        h.engine->NextPicture();
+        QCOMPARE(h.engine->GetCurrentFileName(), QStringLiteral("/p/Y.bmp"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWallPaper)
+#include "tst_wallpaper.moc"
