@@ -1,0 +1,324 @@
+#include "uLocalPicFile.h"
+
+#include "uConfig.h"
+#include "uErrors.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <climits>
+#include <memory>
+#include <new>
+
+// The file is an XML document in GB2312:
+//   <?xml version="1.0" encoding="GB2312"?>
+//   <PicInfo><PicItem><FileName>path</FileName></PicItem>...</PicInfo>
+// without indentation. A path character that GB2312 lacks is written as a numeric character
+// reference by libxml2's encoder, so every path survives unchanged. Reading accepts any
+// encoding libxml2 knows. For each element child of the root, in order, its first child element
+// named "FileName" gives one entry; a child without one, comments, processing instructions and
+// stray text between the entries are passed over.
+
+namespace {
+
+struct XmlDocDeleter {
+    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
+};
+struct XmlParserCtxtDeleter {
+    void operator()(xmlParserCtxt *ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+struct XmlBufferDeleter {
+    void operator()(xmlBuffer *buffer) const { xmlBufferFree(buffer); }
+};
+struct XmlSaveCtxtDeleter {
+    void operator()(xmlSaveCtxt *save) const { xmlSaveClose(save); }
+};
+using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocDeleter>;
+using XmlParserCtxtPtr = std::unique_ptr<xmlParserCtxt, XmlParserCtxtDeleter>;
+using XmlBufferPtr = std::unique_ptr<xmlBuffer, XmlBufferDeleter>;
+using XmlSaveCtxtPtr = std::unique_ptr<xmlSaveCtxt, XmlSaveCtxtDeleter>;
+
+constexpr char kFileEncoding[] = "GB2312";
+const QString kSingleTextNode = QStringLiteral("Element does not contain a single text node");
+
+// No external entity, DTD or network resource; no entity substitution (so no external
+// entity is ever read), and libxml2's entity amplification limits stay on (no XML_PARSE_HUGE).
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+
+template <typename T>
+T *checked(T *allocated)
+{
+    if (!allocated)
+        throw std::bad_alloc();
+    return allocated;
+}
+
+// The list file is the only XML this program reads, and it comes from memory; anything it
+// names outside itself is refused.
+xmlParserInputPtr refuseExternal(const char *, const char *, xmlParserCtxtPtr) { return nullptr; }
+
+void initXml()
+{
+    static const bool initialized = [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(refuseExternal);
+        return true;
+    }();
+    Q_UNUSED(initialized);
+}
+
+// XML 1.0 cannot carry every character: libxml2 would drop a control character or write it raw
+// and so make the file unreadable. Such a path is refused instead of being stored altered.
+void checkStorable(const QString &path)
+{
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t c = path.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < path.size() && path.at(i + 1).isLowSurrogate()) {
+            ++i;   // U+10000 .. U+10FFFF are all allowed
+            continue;
+        }
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+                || (c >= 0xE000 && c <= 0xFFFD);
+        if (!allowed)
+            throw EXmlError(QStringLiteral("The picture list cannot hold the character U+%1 "
+                                           "at position %2 of the path \"%3\"")
+                                    .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                    .arg(i + 1)
+                                    .arg(QString(path).replace(QChar(c), QChar(0xFFFD))));
+    }
+}
+
+// ---- reading ----
+
+struct FirstError {
+    bool seen = false;
+    QString reason;
+    int line = 0;
+};
+
+// Per-parser structured handler: keeps the first error (warnings don't stop the parse) and
+// keeps libxml2 from printing anything.
+void recordFirstError(void *userData, xmlErrorPtr error)
+{
+    const auto *ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    auto *first = ctxt ? static_cast<FirstError *>(ctxt->_private) : nullptr;
+    if (!first || first->seen || !error || error->level < XML_ERR_ERROR)
+        return;
+    first->seen = true;
+    first->reason = QString::fromUtf8(error->message ? error->message : "Unknown XML error").trimmed();
+    first->line = error->line;
+}
+
+// The first 40 characters of the given source line (counted from 1, split at LF as libxml2
+// counts them), decoded the way the parser decoded the document.
+QString sourceLine(const QByteArray &source, int line, const char *encoding)
+{
+    if (line < 1)
+        return {};
+    QStringDecoder decoder(encoding ? encoding : "UTF-8");
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(source);
+    qsizetype start = 0;
+    for (int n = 1; n < line; ++n) {
+        start = text.indexOf(u'\n', start);
+        if (start < 0)
+            return {};
+        ++start;
+    }
+    QString result = text.mid(start, text.indexOf(u'\n', start) - start);
+    if (result.endsWith(u'\r'))
+        result.chop(1);
+    result.truncate(40);
+    if (!result.isEmpty() && result.back().isHighSurrogate())
+        result.chop(1);
+    return result;
+}
+
+EXmlError parseError(const QString &reason, int line, const QString &text)
+{
+    return EXmlError(reason + QStringLiteral("\nLine: ") + QString::number(line) + u'\n' + text);
+}
+
+QByteArray readSource(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        throw parseError(QStringLiteral("The system cannot locate the object specified."), 0, {});
+    if (!file.open(QIODevice::ReadOnly))
+        throw parseError(file.errorString(), 0, {});
+    QByteArray source = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw parseError(file.errorString(), 0, {});
+    if (source.size() > INT_MAX)
+        throw parseError(QStringLiteral("The file is too large."), 0, {});
+    return source;
+}
+
+XmlDocPtr parse(const QByteArray &source)
+{
+    XmlParserCtxtPtr ctxt(checked(xmlNewParserCtxt()));
+    FirstError first;
+    ctxt->_private = &first;
+    ctxt->sax->serror = recordFirstError;
+    XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), source.constData(), int(source.size()), nullptr,
+                                    nullptr, kParseOptions));
+    if (doc && ctxt->wellFormed)
+        return doc;
+    const xmlParserInputPtr input = ctxt->input;
+    const char *encoding = input && input->buf && input->buf->encoder ? input->buf->encoder->name
+                                                                      : nullptr;
+    if (!first.seen)
+        first.reason = QStringLiteral("The document is not well-formed.");
+    throw parseError(first.reason, first.line, sourceLine(source, first.line, encoding));
+}
+
+bool isNamed(const xmlNode *node, const char *name)
+{
+    return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST name)
+            && (!node->ns || !node->ns->prefix);
+}
+
+// Text and CDATA pieces make up the path. Anything else inside (an element, a comment, an
+// entity reference that was left unexpanded) does not count as text.
+QString textOf(const xmlNode *fileName)
+{
+    QByteArray utf8;
+    for (const xmlNode *piece = fileName->children; piece; piece = piece->next) {
+        if (piece->type != XML_TEXT_NODE && piece->type != XML_CDATA_SECTION_NODE)
+            throw EXmlError(kSingleTextNode);
+        utf8 += reinterpret_cast<const char *>(piece->content);
+    }
+    return QString::fromUtf8(utf8);
+}
+
+QStringList entries(const xmlNode *root)
+{
+    QStringList result;
+    if (!root)
+        return result;
+    for (const xmlNode *item = root->children; item; item = item->next) {
+        if (item->type != XML_ELEMENT_NODE)
+            continue;
+        for (const xmlNode *child = item->children; child; child = child->next) {
+            if (isNamed(child, "FileName")) {
+                result.append(textOf(child));
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TLocalPicFile::TLocalPicFile()
+{
+    // The default list is written only when there is no list yet: a lost start counter must
+    // not wipe the user's pictures.
+    if (GetConfig().GetRunTimes() == 0 && !QFileInfo::exists(FileName()))
+        CreateDefaultPicList();
+    else
+        FPicList = LoadPicList();
+}
+
+QStringList TLocalPicFile::LoadPicList()
+{
+    return ReadListFile(FileName());
+}
+
+void TLocalPicFile::SavePicList(const QStringList &list)
+{
+    WriteListFile(FileName(), list);
+    FPicList = list;
+}
+
+QStringList TLocalPicFile::GetPicList()
+{
+    return FPicList;
+}
+
+void TLocalPicFile::ReloadPicList()
+{
+    FPicList = LoadPicList();
+}
+
+void TLocalPicFile::CreateDefaultPicList()
+{
+    QStringList list;
+    for (int n = 1; n <= 5; ++n)
+        list.append(GetConfig().FAppPath + QStringLiteral("Wallpaper/%1.JPG").arg(n));
+    SavePicList(list);
+}
+
+QString TLocalPicFile::FileName()
+{
+    return GetConfig().FAppPath + QStringLiteral("PictureList.xml");
+}
+
+QStringList TLocalPicFile::ReadListFile(const QString &fileName)
+{
+    initXml();
+    const QByteArray source = readSource(fileName);
+    const XmlDocPtr doc = parse(source);
+    return entries(xmlDocGetRootElement(doc.get()));
+}
+
+QByteArray TLocalPicFile::Serialize(const QStringList &list)
+{
+    initXml();
+    const XmlDocPtr doc(checked(xmlNewDoc(BAD_CAST "1.0")));
+    xmlNodePtr root = checked(xmlNewDocNode(doc.get(), nullptr, BAD_CAST "PicInfo", nullptr));
+    xmlDocSetRootElement(doc.get(), root);
+    for (const QString &path : list) {
+        checkStorable(path);
+        const QByteArray utf8 = path.toUtf8();
+        xmlNodePtr item = checked(xmlNewChild(root, nullptr, BAD_CAST "PicItem", nullptr));
+        xmlNodePtr name = checked(xmlNewChild(item, nullptr, BAD_CAST "FileName", nullptr));
+        // Always a text node, also for an empty path: <FileName></FileName>.
+        xmlAddChild(name, checked(xmlNewDocTextLen(doc.get(), BAD_CAST utf8.constData(),
+                                                   int(utf8.size()))));
+    }
+
+    // No XML_SAVE_FORMAT: no indentation. The declaration names GB2312 and is followed by a
+    // line break, as is the root element.
+    const XmlBufferPtr buffer(checked(xmlBufferCreate()));
+    XmlSaveCtxtPtr save(xmlSaveToBuffer(buffer.get(), kFileEncoding, 0));
+    if (!save)
+        throw EXmlError(QStringLiteral("No %1 encoder is available").arg(QLatin1String(kFileEncoding)));
+    const long saved = xmlSaveDoc(save.get(), doc.get());
+    const int closed = xmlSaveClose(save.release());   // flushes through the encoder
+    if (saved < 0 || closed < 0)
+        throw EXmlError(QStringLiteral("Unable to encode the picture list"));
+    return QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())),
+                      xmlBufferLength(buffer.get()));
+}
+
+void TLocalPicFile::WriteListFile(const QString &fileName, const QStringList &list)
+{
+    const QByteArray bytes = Serialize(list);
+    const auto fail = [&fileName](const QString &reason) {
+        return EXmlError(QStringLiteral("Unable to write to %1 (%2)")
+                                 .arg(QDir::toNativeSeparators(fileName), reason));
+    };
+    // Written beside the old file and renamed over it: a failed write leaves the old one whole.
+    // Unbuffered, because QSaveFile::commit() does not notice a failed flush of its buffer
+    // (a full disk) and would rename the truncated file over the old one.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw fail(file.errorString());
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size())
+        throw fail(written < 0 ? file.errorString()
+                               : QStringLiteral("only %1 of %2 bytes written").arg(written).arg(bytes.size()));
+    if (!file.commit())
+        throw fail(file.errorString());
+}
