@@ -1,5 +1,7 @@
 #include "uLocalPicFile.h"
 
+#include "fs/AtomicFile.h"
+
 #include "uConfig.h"
 #include "uErrors.h"
 
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <climits>
@@ -309,16 +310,6 @@ void TLocalPicFile::WriteListFile(const QString &fileName, const QStringList &li
         return EXmlError(QStringLiteral("Unable to write to %1 (%2)")
                                  .arg(QDir::toNativeSeparators(fileName), reason));
     };
-    // Written beside the old file and renamed over it: a failed write leaves the old one whole.
-    // Unbuffered, because QSaveFile::commit() does not notice a failed flush of its buffer
-    // (a full disk) and would rename the truncated file over the old one.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw fail(file.errorString());
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size())
-        throw fail(written < 0 ? file.errorString()
-                               : QStringLiteral("only %1 of %2 bytes written").arg(written).arg(bytes.size()));
-    if (!file.commit())
-        throw fail(file.errorString());
+    if (!fs::WriteFileAtomically(fileName, bytes))
+        throw fail(qt_error_string(errno));
 }

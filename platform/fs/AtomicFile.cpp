@@ -40,6 +40,8 @@ bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset)
         const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;
         if (n <= 0)
             return false;
         data += n;
@@ -61,8 +63,10 @@ TTempFile::TTempFile(const QString &target)
 TTempFile::~TTempFile()
 {
     if (FFd >= 0) {
+        const int saved = errno;   // keep the reason of the step that failed
         ::close(FFd);
         ::unlink(FTempName.constData());
+        errno = saved;
     }
 }
 
@@ -75,7 +79,9 @@ bool TTempFile::Commit()
     FFd = -1;
     if (flushed && closed && ::rename(FTempName.constData(), FTarget.constData()) == 0)
         return true;
+    const int saved = errno;
     ::unlink(FTempName.constData());
+    errno = saved;
     return false;
 }
 

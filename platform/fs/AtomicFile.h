@@ -11,7 +11,8 @@
 
 namespace fs {
 
-// Returns false, with the old file untouched and no temporary file left, when any step fails.
+// Returns false, with the old file untouched and no temporary file left, when any step fails;
+// errno then tells why.
 bool WriteFileAtomically(const QString &fileName, const QByteArray &content);
 
 // Writes all of data at offset, retrying short writes and interrupted calls.
