@@ -1,26 +1,33 @@
-// Until the tray shell exists: step to the next picture once and make it the wallpaper.
-#include "uConfig.h"
-#include "uErrors.h"
-#include "uWallPaper.h"
-#include "wallpaper/x11/X11RootWallpaper.h"
+// Program entry: one copy per login session, then the tray window until the menu's exit.
+#include "ReloadService.h"
+#include "Services.h"
+#include "UMain.h"
+#include "session/SingleInstance.h"
+#include "wallpaper/DesktopFactory.h"
 
-#include <QGuiApplication>
-#include <QTextStream>
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    QTextStream out(stdout);
-    try {
-        TX11RootWallpaper desktop;
-        TWallPaper engine(desktop);
-        engine.FOnShowMessage = [&out](const QString &msg) { out << "提示: " << msg << Qt::endl; };
-        engine.NextPicture();
-        out << "wallpaper: " << engine.GetCurrentFileName() << Qt::endl;
-        GetConfig().SetRunTimes(GetConfig().GetRunTimes() + 1);
-    } catch (const EAppError &e) {
-        out << e.message() << Qt::endl;
-        return 1;
-    }
-    return 0;
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("LumivaWallpaper"));
+    app.setDesktopFileName(QStringLiteral("lumiva-wallpaper"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")));
+    // Only the menu's exit command ends the program, not closing a dialog.
+    app.setQuitOnLastWindowClosed(false);
+
+    TSingleInstance instance;
+    if (!instance.Claim())
+        return 0;   // another copy runs: end without a word
+
+    TMainDeps deps;
+    deps.desktop = CreateDesktopWallpaper();
+    deps.prompts = std::make_unique<TMessageBoxPrompts>();
+    deps.shell = std::make_unique<TDesktopShell>();
+    TfrmMain main(std::move(deps));
+    auto *reload = new TReloadService(&main);
+    if (instance.OnSessionBus())
+        reload->Register();
+    main.FormCreate();
+    return app.exec();
 }

@@ -8,6 +8,10 @@ public:
     // First start (no start counted yet and no list file): writes the default list.
     // Otherwise reads the list file; a missing or unreadable file throws EXmlError.
     TLocalPicFile();
+    // Starts empty and touches no file: the program keeps running on this when the stored
+    // list cannot be read, until a reload or a save brings a list back.
+    struct TEmptyStart {};
+    explicit TLocalPicFile(TEmptyStart) {}
 
     QStringList LoadPicList() override;
     void SavePicList(const QStringList &list) override;

@@ -20,6 +20,12 @@ TWallPaper::TWallPaper(TDesktopWallpaper &desktop)
 {
 }
 
+TWallPaper::TWallPaper(TDesktopWallpaper &desktop, TLocalPicFile::TEmptyStart empty)
+    : FPicFile(std::make_unique<TLocalPicFile>(empty))
+    , FDesktop(desktop)
+{
+}
+
 TWallPaper::~TWallPaper() = default;
 
 QString TWallPaper::BitmapFileName()

@@ -1,0 +1,23 @@
+#pragma once
+// The program's last line of defence: every handler runs through Guarded(), and whatever it
+// throws ends in an error box captioned with the application title; the program goes on.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class TUserPrompts;
+
+namespace app {
+
+// The title every message box carries ("Lumiva桌面壁纸软件" once the main window is up).
+QString ApplicationTitle();
+void SetApplicationTitle(const QString &title);
+
+// A full stop is added when the last character's code is higher than the full stop's.
+QString ErrorBoxText(const QString &message);
+
+// Runs handler; an exception becomes an error box through prompts.
+void Guarded(TUserPrompts &prompts, QWidget *owner, const std::function<void()> &handler);
+
+} // namespace app
