@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Compares the wallpaper's JPEG-to-BMP conversion (jpeg2bmp) with libjpeg-turbo's djpeg
+# using the same decoder settings, on colour and greyscale, baseline and progressive test
+# pictures of 1920x1080, 3840x2160 and 7680x4320.
+#
+#   bench/convert.sh [PATH/TO/jpeg2bmp]      (default: build/bin/jpeg2bmp)
+#
+# One line per picture: CPU time (user + system) of jpeg2bmp divided by djpeg's, peak
+# resident memory of both, and whether the pixel rows (and for 8-bit bitmaps the colour
+# table) are byte for byte the same. The headers differ on purpose (djpeg fills in other
+# optional fields), so the pixel rows are compared from each file's own pixel offset.
+# Each tool is timed in ROUNDS alternating rounds (default 3) of REPS runs (default: about
+# 15 megapixels' worth), and the CPU times shown are per run.
+# Exits with 1 when any output differs.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+jpeg2bmp=$(realpath "${1:-$repo/build/bin/jpeg2bmp}")
+[[ -x $jpeg2bmp ]] || { echo "convert.sh: $jpeg2bmp not built" >&2; exit 2; }
+for tool in convert djpeg /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "convert.sh: $tool missing (run scripts/install-deps)" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One detailed picture at the largest size; the smaller ones are scaled down from it, so
+# every size has the same kind of detail. Quality 90, 4:2:0 chroma: a typical photograph.
+echo "making test pictures in $work ..." >&2
+convert -seed 7 -size 7680x4320 plasma:fractal "$work/master.png"
+make_jpegs() {
+  local size=$1
+  local base=(-quality 90 -sampling-factor 2x2)
+  convert "$work/master.png" -resize "$size!" "$work/scaled.png"
+  convert "$work/scaled.png" "${base[@]}" "$work/colour-$size-baseline.jpg"
+  convert "$work/scaled.png" "${base[@]}" -interlace JPEG "$work/colour-$size-progressive.jpg"
+  convert "$work/scaled.png" -colorspace Gray "${base[@]}" "$work/grey-$size-baseline.jpg"
+  convert "$work/scaled.png" -colorspace Gray "${base[@]}" -interlace JPEG "$work/grey-$size-progressive.jpg"
+  rm "$work/scaled.png"
+}
+sizes=(1920x1080 3840x2160 7680x4320)
+rounds=${ROUNDS:-3}
+for size in "${sizes[@]}"; do make_jpegs "$size"; done
+rm "$work/master.png"
+
+# Runs a command REPS times under /usr/bin/time; prints "cpu_seconds peak_kib".
+measure() {
+  local reps=$1; shift
+  # shellcheck disable=SC2016 # the loop's variables belong to the inner shell
+  /usr/bin/time -f '%U %S %M' -o "$work/time" \
+    sh -c 'n=$1; shift; i=0; while [ $i -lt $n ]; do "$@" || exit 1; i=$((i + 1)); done' sh "$reps" "$@"
+  awk '{ printf "%.3f %d\n", $1 + $2, $3 }' "$work/time"
+}
+
+u32() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
+
+# Colour table and pixel rows compared separately; prints "pixels table".
+compare() {
+  local ours=$1 theirs=$2
+  local off_ours off_theirs pixels=identical table=-
+  off_ours=$(u32 "$ours" 10)
+  off_theirs=$(u32 "$theirs" 10)
+  cmp -s <(tail -c +$((off_ours + 1)) "$ours") <(tail -c +$((off_theirs + 1)) "$theirs") || pixels=DIFFERENT
+  if ((off_ours > 54 || off_theirs > 54)); then
+    table=identical
+    cmp -s <(head -c "$off_ours" "$ours" | tail -c +55) \
+           <(head -c "$off_theirs" "$theirs" | tail -c +55) || table=DIFFERENT
+  fi
+  echo "$pixels $table"
+}
+
+printf '%-30s %7s %9s %9s %9s %9s %-9s %-9s\n' picture ratio 'cpu ours' 'cpu djpeg' \
+  'mem ours' 'mem djpeg' pixels table
+status=0
+for size in "${sizes[@]}"; do
+  IFS=x read -r w h <<<"$size"
+  reps=${REPS:-$(( (15000000 + w * h - 1) / (w * h) ))}
+  for kind in colour grey; do
+    djpeg_opts=(-dct float -bmp)
+    [[ $kind == grey ]] && djpeg_opts+=(-colors 236)
+    for mode in baseline progressive; do
+      name=$kind-$size-$mode
+      jpg=$work/$name.jpg
+      # The first run of each also warms the caches.
+      "$jpeg2bmp" "$jpg" "$work/ours.bmp"
+      djpeg "${djpeg_opts[@]}" -outfile "$work/theirs.bmp" "$jpg"
+      read -r pixels table < <(compare "$work/ours.bmp" "$work/theirs.bmp")
+      # Alternating rounds, so that other load on the machine falls on both tools alike.
+      cpu_ours=0 cpu_theirs=0 mem_ours=0 mem_theirs=0
+      for ((round = 0; round < rounds; round++)); do
+        read -r cpu mem < <(measure "$reps" "$jpeg2bmp" "$jpg" "$work/ours.bmp")
+        cpu_ours=$(awk -v a="$cpu_ours" -v b="$cpu" 'BEGIN { print a + b }')
+        ((mem > mem_ours)) && mem_ours=$mem
+        read -r cpu mem < <(measure "$reps" djpeg "${djpeg_opts[@]}" -outfile "$work/theirs.bmp" "$jpg")
+        cpu_theirs=$(awk -v a="$cpu_theirs" -v b="$cpu" 'BEGIN { print a + b }')
+        ((mem > mem_theirs)) && mem_theirs=$mem
+      done
+      [[ $pixels == identical && $table != DIFFERENT ]] || status=1
+      awk -v n="$name" -v co="$cpu_ours" -v ct="$cpu_theirs" -v mo="$mem_ours" -v mt="$mem_theirs" \
+          -v r="$((reps * rounds))" -v p="$pixels" -v t="$table" 'BEGIN {
+        printf "%-30s %7.2f %8.3fs %8.3fs %5.1f MiB %5.1f MiB %-9s %-9s\n",
+               n, (ct > 0 ? co / ct : 0), co / r, ct / r, mo / 1024, mt / 1024, p, t }'
+      rm -f "$work/ours.bmp" "$work/theirs.bmp"
+    done
+  done
+done
+exit "$status"

@@ -1,0 +1,345 @@
+#include "uJpegToBmp.h"
+#include "uErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+constexpr int kGreyLevels = 236;
+constexpr quint32 kHeadersSize = 14 + 40;
+constexpr quint32 kColourTableSize = 256 * 4;
+// Rows are decoded into a buffer of about this size and written with one call; small
+// enough to stay in the CPU cache between decoding and writing.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+
+QString systemMessage(const char *what, const QString &path, int error)
+{
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path,
+                                          QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// ---- libjpeg ----------------------------------------------------------------------------
+
+struct ErrorManager {
+    jpeg_error_mgr pub; // first member: libjpeg only sees this part
+    std::jmp_buf jump;
+};
+
+// libjpeg's default error exit calls exit(); ours jumps back into Decompressor::tryRun().
+[[noreturn]] void jumpBack(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<ErrorManager *>(cinfo->err)->jump, 1);
+}
+
+// Warnings stay off stderr. Those that mean picture data is missing or garbled end the
+// conversion: libjpeg would carry on and paint the rest grey or smeared, and such a
+// picture must not replace a good wallpaper.
+void filterMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return; // trace output
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+        jumpBack(cinfo);
+    default:
+        break;
+    }
+}
+
+class Decompressor {
+public:
+    Decompressor()
+    {
+        FInfo.err = jpeg_std_error(&FErrors.pub);
+        FErrors.pub.error_exit = jumpBack;
+        FErrors.pub.emit_message = filterMessage;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&FInfo); } // safe also when creation failed
+    Decompressor(const Decompressor &) = delete;
+    Decompressor &operator=(const Decompressor &) = delete;
+
+    jpeg_decompress_struct *info() { return &FInfo; }
+
+    // Runs libjpeg calls; a libjpeg error becomes EJpegError with libjpeg's text.
+    template <typename Step>
+    void run(const QString &source, Step &&step)
+    {
+        if (!tryRun(step))
+            throw EJpegError(QStringLiteral("%1: %2").arg(source, lastMessage()));
+    }
+
+private:
+    // libjpeg reports an error by jumping back to the setjmp below, skipping the frames in
+    // between: a step may hold nothing with a destructor (libjpeg calls and plain values).
+    template <typename Step>
+    bool tryRun(Step &step)
+    {
+        if (setjmp(FErrors.jump) != 0)
+            return false;
+        step();
+        return true;
+    }
+
+    QString lastMessage()
+    {
+        char text[JMSG_LENGTH_MAX] = {};
+        (*FErrors.pub.format_message)(reinterpret_cast<j_common_ptr>(&FInfo), text);
+        return QString::fromLocal8Bit(text);
+    }
+
+    ErrorManager FErrors{};
+    jpeg_decompress_struct FInfo{};
+};
+
+struct FileCloser {
+    void operator()(FILE *file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// ---- output file ------------------------------------------------------------------------
+
+// The bitmap under construction: a new file beside dest (so the rename stays on one file
+// system), renamed over dest once complete and removed otherwise. The desktop never sees a
+// half-written bitmap and a failure leaves the old one as it was.
+class TempFile {
+public:
+    explicit TempFile(const QString &dest) : FDest(QFile::encodeName(dest))
+    {
+        const QFileInfo info(dest);
+        const QByteArray prefix = QFile::encodeName(info.path() + QStringLiteral("/.")
+                                                    + info.fileName() + QLatin1Char('.'));
+        for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
+            FPath = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+            // Mode 0666 lets the umask decide, as for any new file.
+            FFd = ::open(FPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (FFd < 0 && errno != EEXIST)
+                break;
+        }
+        if (FFd < 0)
+            throw EJpegError(systemMessage("Cannot create a file beside", dest, errno));
+    }
+
+    ~TempFile()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        if (!FCommitted)
+            ::unlink(FPath.constData());
+    }
+
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    void writeAt(const void *data, std::size_t size, quint64 offset)
+    {
+        auto *bytes = static_cast<const char *>(data);
+        while (size > 0) {
+            const ssize_t written = ::pwrite(FFd, bytes, size, off_t(offset));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw EJpegError(systemMessage("Cannot write", QFile::decodeName(FDest), errno));
+            }
+            bytes += written;
+            size -= std::size_t(written);
+            offset += quint64(written);
+        }
+    }
+
+    // No fsync: the file only has to be whole for readers, not across a power cut.
+    void commit()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        if (::close(fd) != 0)
+            throw EJpegError(systemMessage("Cannot write", QFile::decodeName(FDest), errno));
+        if (::rename(FPath.constData(), FDest.constData()) != 0)
+            throw EJpegError(systemMessage("Cannot replace", QFile::decodeName(FDest), errno));
+        FCommitted = true;
+    }
+
+private:
+    QByteArray FDest;
+    QByteArray FPath;
+    int FFd = -1;
+    bool FCommitted = false;
+};
+
+// ---- BMP layout -------------------------------------------------------------------------
+
+struct BmpLayout {
+    quint32 width = 0;
+    quint32 height = 0;
+    quint16 bitsPerPixel = 0;
+    quint32 stride = 0;
+    quint32 pixelOffset = 0;
+    quint32 imageSize = 0;
+    quint32 fileSize = 0;
+};
+
+// Fails when the bitmap would not fit the format's signed 32-bit dimensions or unsigned
+// 32-bit size fields, before anything is decoded or allocated.
+BmpLayout layoutFor(quint64 width, quint64 height, bool grey, const QString &source)
+{
+    const quint64 bits = grey ? 8 : 24;
+    const quint64 stride = ((width * bits + 31) & ~quint64(31)) / 8;
+    const quint64 pixelOffset = kHeadersSize + (grey ? kColourTableSize : 0);
+    const quint64 imageSize = stride * height; // width, height < 2^32: no overflow
+    const quint64 fileSize = pixelOffset + imageSize;
+    constexpr quint64 maxDimension = std::numeric_limits<qint32>::max();
+    if (width > maxDimension || height > maxDimension
+        || fileSize > std::numeric_limits<quint32>::max())
+        throw EJpegError(QStringLiteral("%1: picture too large for a bitmap (%2 x %3)")
+                             .arg(source).arg(width).arg(height));
+    return {quint32(width), quint32(height), quint16(bits), quint32(stride),
+            quint32(pixelOffset), quint32(imageSize), quint32(fileSize)};
+}
+
+void put16(unsigned char *p, quint16 v)
+{
+    p[0] = uchar(v);
+    p[1] = uchar(v >> 8);
+}
+
+void put32(unsigned char *p, quint32 v)
+{
+    put16(p, quint16(v));
+    put16(p + 2, quint16(v >> 16));
+}
+
+// File header, info header and, for 8 bits, the colour table: the first entries from the
+// quantizer's grey ramp, the rest zero.
+std::vector<unsigned char> bmpHeaders(const BmpLayout &layout, const jpeg_decompress_struct &info)
+{
+    std::vector<unsigned char> h(layout.pixelOffset, 0);
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(&h[2], layout.fileSize);
+    put32(&h[10], layout.pixelOffset);
+    put32(&h[14], 40);
+    put32(&h[18], layout.width);
+    put32(&h[22], layout.height);
+    put16(&h[26], 1);
+    put16(&h[28], layout.bitsPerPixel);
+    put32(&h[34], layout.imageSize);
+    if (layout.bitsPerPixel == 8) {
+        const int colours = std::min(info.actual_number_of_colors, 256);
+        for (int i = 0; i < colours; ++i) {
+            const JSAMPLE grey = info.colormap[0][i];
+            unsigned char *entry = &h[kHeadersSize + 4 * i];
+            entry[0] = entry[1] = entry[2] = grey;
+        }
+    }
+    return h;
+}
+
+void setDecodingOptions(jpeg_decompress_struct &info, bool grey)
+{
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    info.dct_method = JDCT_FLOAT;
+    info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
+    if (grey) {
+        info.out_color_space = JCS_GRAYSCALE;
+        info.quantize_colors = TRUE;
+        info.two_pass_quantize = FALSE;
+        info.dither_mode = JDITHER_FS;
+        info.desired_number_of_colors = kGreyLevels;
+    } else {
+        info.out_color_space = JCS_EXT_BGR;
+    }
+}
+
+// Decodes rows in batches and writes each batch at its place in the bottom-up file: the
+// batch's last image row comes first on disk. The bitmap is never held whole, so memory
+// depends on the width only (libjpeg itself keeps a progressive picture's coefficients).
+void writeRows(Decompressor &decoder, const BmpLayout &layout, TempFile &out,
+               const QString &source)
+{
+    jpeg_decompress_struct *info = decoder.info();
+    const std::size_t stride = layout.stride;
+    const JDIMENSION batchRows =
+        JDIMENSION(std::clamp<std::size_t>(kBatchBytes / stride, 1, layout.height));
+    // Zero-filled once: libjpeg writes only the pixels, so the row padding stays zero.
+    std::vector<JSAMPLE> buffer(std::size_t(batchRows) * stride, 0);
+    std::vector<JSAMPROW> rows(batchRows);
+
+    for (JDIMENSION top = 0; top < layout.height;) {
+        const JDIMENSION count = std::min(batchRows, layout.height - top);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = buffer.data() + std::size_t(count - 1 - i) * stride;
+        JDIMENSION done = 0;
+        decoder.run(source, [&] {
+            while (done < count) {
+                const JDIMENSION got = jpeg_read_scanlines(info, rows.data() + done, count - done);
+                if (got == 0)
+                    break;
+                done += got;
+            }
+        });
+        if (done < count)
+            throw EJpegError(QStringLiteral("%1: picture data ends early").arg(source));
+        const quint64 firstFileRow = layout.height - top - count;
+        out.writeAt(buffer.data(), count * stride, layout.pixelOffset + firstFileRow * stride);
+        top += count;
+    }
+}
+
+} // namespace
+
+void ConvertJpgToBmpFile(const QString &source, const QString &dest)
+{
+    if (!QFileInfo(source).isFile())
+        return;
+
+    const FilePtr input(std::fopen(QFile::encodeName(source).constData(), "rb"));
+    if (!input)
+        throw EJpegError(systemMessage("Cannot open", source, errno));
+
+    Decompressor decoder;
+    jpeg_decompress_struct *info = decoder.info();
+    decoder.run(source, [&] {
+        jpeg_create_decompress(info);
+        jpeg_stdio_src(info, input.get());
+        jpeg_read_header(info, TRUE);
+    });
+
+    const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
+    if (!grey && info->jpeg_color_space != JCS_YCbCr && info->jpeg_color_space != JCS_RGB)
+        throw EJpegError(QStringLiteral("%1: unsupported JPEG colour components (%2)")
+                             .arg(source).arg(info->num_components));
+    setDecodingOptions(*info, grey);
+    decoder.run(source, [&] { jpeg_calc_output_dimensions(info); });
+    const BmpLayout layout = layoutFor(info->output_width, info->output_height, grey, source);
+
+    TempFile out(dest);
+    decoder.run(source, [&] { jpeg_start_decompress(info); });
+    const std::vector<unsigned char> headers = bmpHeaders(layout, *info);
+    out.writeAt(headers.data(), headers.size(), 0);
+    writeRows(decoder, layout, out, source);
+    decoder.run(source, [&] { jpeg_finish_decompress(info); });
+    out.commit();
+}
