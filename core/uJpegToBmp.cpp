@@ -1,9 +1,10 @@
 #include "uJpegToBmp.h"
+
+#include "fs/AtomicFile.h"
 #include "uErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -120,71 +120,32 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // ---- output file ------------------------------------------------------------------------
 
-// The bitmap under construction: a new file beside dest (so the rename stays on one file
-// system), renamed over dest once complete and removed otherwise. The desktop never sees a
-// half-written bitmap and a failure leaves the old one as it was.
+// The bitmap under construction, in a temporary file beside dest that is renamed over it once
+// complete: the desktop never sees a half-written bitmap and a failure leaves the old one.
 class TempFile {
 public:
-    explicit TempFile(const QString &dest) : FDest(QFile::encodeName(dest))
+    explicit TempFile(const QString &dest) : FFile(dest), FDest(dest)
     {
-        const QFileInfo info(dest);
-        const QByteArray prefix = QFile::encodeName(info.path() + QStringLiteral("/.")
-                                                    + info.fileName() + QLatin1Char('.'));
-        for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
-            FPath = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-            // Mode 0666 lets the umask decide, as for any new file.
-            FFd = ::open(FPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (FFd < 0 && errno != EEXIST)
-                break;
-        }
-        if (FFd < 0)
+        if (!FFile.IsOpen())
             throw EJpegError(systemMessage("Cannot create a file beside", dest, errno));
     }
 
-    ~TempFile()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-        if (!FCommitted)
-            ::unlink(FPath.constData());
-    }
-
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
-
     void writeAt(const void *data, std::size_t size, quint64 offset)
     {
-        auto *bytes = static_cast<const char *>(data);
-        while (size > 0) {
-            const ssize_t written = ::pwrite(FFd, bytes, size, off_t(offset));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EJpegError(systemMessage("Cannot write", QFile::decodeName(FDest), errno));
-            }
-            bytes += written;
-            size -= std::size_t(written);
-            offset += quint64(written);
-        }
+        if (!fs::WriteAllAt(FFile.Fd(), static_cast<const char *>(data), qint64(size), qint64(offset)))
+            throw EJpegError(systemMessage("Cannot write", FDest, errno));
     }
 
-    // No fsync: the file only has to be whole for readers, not across a power cut.
+    // Not flushed to disk: the bitmap is made again from its picture at the next change.
     void commit()
     {
-        const int fd = FFd;
-        FFd = -1;
-        if (::close(fd) != 0)
-            throw EJpegError(systemMessage("Cannot write", QFile::decodeName(FDest), errno));
-        if (::rename(FPath.constData(), FDest.constData()) != 0)
-            throw EJpegError(systemMessage("Cannot replace", QFile::decodeName(FDest), errno));
-        FCommitted = true;
+        if (!FFile.Commit(fs::TTempFile::TFlush::No))
+            throw EJpegError(systemMessage("Cannot replace", FDest, errno));
     }
 
 private:
-    QByteArray FDest;
-    QByteArray FPath;
-    int FFd = -1;
-    bool FCommitted = false;
+    fs::TTempFile FFile;
+    QString FDest;
 };
 
 // ---- BMP layout -------------------------------------------------------------------------

@@ -70,11 +70,11 @@ TTempFile::~TTempFile()
     }
 }
 
-bool TTempFile::Commit()
+bool TTempFile::Commit(TFlush flush)
 {
     if (FFd < 0)
         return false;
-    const bool flushed = ::fsync(FFd) == 0;
+    const bool flushed = flush == TFlush::No || ::fsync(FFd) == 0;
     const bool closed = ::close(FFd) == 0;
     FFd = -1;
     if (flushed && closed && ::rename(FTempName.constData(), FTarget.constData()) == 0)

@@ -28,8 +28,10 @@ public:
 
     bool IsOpen() const { return FFd >= 0; }
     int Fd() const { return FFd; }
-    // Flushes, closes and renames over the target. False on any failure (the target stays).
-    bool Commit();
+    enum class TFlush { Yes, No };
+    // Flushes to disk (unless told not to), closes and renames over the target.
+    // False on any failure (the target stays).
+    bool Commit(TFlush flush = TFlush::Yes);
 
 private:
     QByteArray FTarget;
