@@ -9,4 +9,9 @@ public:
     // Returns false when the desktop refused; the engine does not report it.
     virtual bool SetWallpaper(const QString &file) = 0;
     virtual QString Name() const = 0;
+
+    // Called once at program start. Where the desktop itself forgets the wallpaper at
+    // logout (a plain X server), shows the last choice again; it changes nothing the user
+    // did not already choose. Returns true when it showed something.
+    virtual bool RestoreKeptWallpaper() { return false; }
 };

@@ -1,0 +1,33 @@
+#pragma once
+// Our own copies of the pictures handed to the desktop.
+//
+// The engine hands the same "Wallpaper.bmp" for every JPEG, and many desktops ignore a
+// request for the path they already show. So every change gets a copy under a name never
+// used before; once the desktop has taken it, older copies go. The copy also keeps the
+// picture on screen at the next login when the user moves or deletes the original.
+
+#include <QString>
+
+class TWallpaperFiles {
+public:
+    // An empty folder means DefaultFolder().
+    explicit TWallpaperFiles(QString folder = {});
+
+    // $XDG_DATA_HOME/LumivaWallpaper/wallpapers: kept across logins, unlike a cache.
+    static QString DefaultFolder();
+    QString Folder() const { return FFolder; }
+
+    // A new copy of source, with the source's suffix; empty when it cannot be made.
+    QString Prepare(const QString &source) const;
+    // The desktop shows this copy now: every older one goes.
+    void Commit(const QString &copy) const;
+    // The desktop refused this copy.
+    void Discard(const QString &copy) const;
+    // The copy committed last, when it is still there; empty otherwise.
+    QString Kept() const;
+
+private:
+    QStringList Copies() const;
+
+    QString FFolder;
+};

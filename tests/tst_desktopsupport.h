@@ -1,0 +1,100 @@
+#pragma once
+// What the desktop back end tests share: a private X server, a private session bus, a
+// private home, desktop programs run under them, and reading back what the screen shows.
+
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A program the test started, ended (terminate, then kill) when the object goes.
+class TChild {
+public:
+    TChild() = default;
+    ~TChild() { stop(); }
+    TChild(const TChild &) = delete;
+    TChild &operator=(const TChild &) = delete;
+
+    bool start(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+               QString *error);
+    void stop();
+    bool running() const { return FProcess.state() == QProcess::Running; }
+    qint64 pid() const { return FProcess.processId(); }
+    // What it printed so far, for failure messages.
+    QString output();
+    QProcess &process() { return FProcess; }
+
+private:
+    QProcess FProcess;
+    QByteArray FOutput;
+};
+
+// A private Xvfb with one 24-bit screen.
+class TXServer {
+public:
+    bool start(QSize size, QString *error);
+    QString display() const { return FDisplay; }
+    QSize size() const { return FSize; }
+    // What the screen shows now, or a null image.
+    QImage grab() const;
+    // The colour at the middle of the screen.
+    QRgb centre() const;
+
+private:
+    TChild FProcess;
+    QString FDisplay;
+    QSize FSize;
+};
+
+// A private home: HOME and the XDG folders inside one temporary folder.
+class THome {
+public:
+    THome();
+    bool isValid() const { return FDir.isValid(); }
+    QString path(const QString &relative = {}) const;
+    QString configHome() const { return path(QStringLiteral(".config")); }
+    QString dataHome() const { return path(QStringLiteral(".local/share")); }
+    QString runtimeDir() const { return path(QStringLiteral("runtime")); }
+    // The system environment with HOME and XDG_* pointing here.
+    QProcessEnvironment environment() const;
+    // Makes the whole tree readable and searchable by other users.
+    void openToOthers() const;
+
+private:
+    QTemporaryDir FDir;
+};
+
+// A private session bus; services it activates find the environment it was started with.
+class TSessionBus {
+public:
+    bool start(const QProcessEnvironment &env, QString *error);
+    QString address() const { return FAddress; }
+
+private:
+    TChild FProcess;
+    QString FAddress;
+};
+
+// Points this process at a home, a display and a bus (for code that reads the environment
+// or QStandardPaths), restoring everything when it goes.
+class TEnvironmentScope {
+public:
+    explicit TEnvironmentScope(const QProcessEnvironment &env);
+    ~TEnvironmentScope();
+
+private:
+    QProcessEnvironment FSaved;
+};
+
+// A picture of one colour, saved in the format the suffix names.
+bool SaveSolidPicture(const QString &path, QRgb colour, QSize size = QSize(64, 48));
+
+bool SameColour(QRgb a, QRgb b, int tolerance = 6);
+QString ColourName(QRgb c);
+
+// The file's bytes, or empty.
+QByteArray ReadAll(const QString &path);
