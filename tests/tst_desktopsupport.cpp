@@ -152,12 +152,41 @@ void THome::openToOthers() const
 
 // ---- TSessionBus ----------------------------------------------------------------------------
 
-bool TSessionBus::start(const QProcessEnvironment &env, QString *error)
+bool TSessionBus::start(const QProcessEnvironment &env, const QStringList &services, QString *error)
 {
+    const QString serviceDir = FConfig.filePath(QStringLiteral("services"));
+    QDir().mkpath(serviceDir);
+    for (const QString &service : services) {
+        if (!QFile::copy(QStringLiteral("/usr/share/dbus-1/services/") + service, serviceDir + QLatin1Char('/') + service)) {
+            *error = QStringLiteral("no D-Bus service file ") + service;
+            return false;
+        }
+    }
+    const QString config = FConfig.filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral(
+                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig>\n"
+                   "  <type>session</type>\n"
+                   "  <listen>unix:dir=%1</listen>\n"
+                   "  <servicedir>%2</servicedir>\n"
+                   "  <policy context=\"default\">\n"
+                   "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                   "    <allow eavesdrop=\"true\"/>\n"
+                   "    <allow own=\"*\"/>\n"
+                   "  </policy>\n"
+                   "</busconfig>\n")
+                   .arg(FConfig.path(), serviceDir)
+                   .toUtf8());
+    file.close();
+
     QProcess &p = FProcess.process();
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+    p.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                                             QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!p.waitForStarted(5000)) {
         *error = QStringLiteral("dbus-daemon did not start: ") + p.errorString();

@@ -68,13 +68,16 @@ private:
     QTemporaryDir FDir;
 };
 
-// A private session bus; services it activates find the environment it was started with.
+// A private session bus. It starts on demand only the services named (files of
+// /usr/share/dbus-1/services, e.g. "org.xfce.Xfconf.service"), with the environment the bus
+// was started with.
 class TSessionBus {
 public:
-    bool start(const QProcessEnvironment &env, QString *error);
+    bool start(const QProcessEnvironment &env, const QStringList &services, QString *error);
     QString address() const { return FAddress; }
 
 private:
+    QTemporaryDir FConfig;
     TChild FProcess;
     QString FAddress;
 };

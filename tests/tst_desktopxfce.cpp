@@ -1,0 +1,193 @@
+// XFCE against the real xfconfd (activated on a private session bus) and xfdesktop drawing
+// on a private X server: the channel's properties and the drawn pixels both change.
+
+#include "wallpaper/FreshPathWallpaper.h"
+#include "wallpaper/dbus/XfceWallpaper.h"
+
+#include "tst_desktopsupport.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255);
+const QString Channel = QStringLiteral("xfce4-desktop");
+
+// The number of workspaces the window manager publishes, 0 before it does.
+int WorkspaceCount(const QString &display)
+{
+    xcb_connection_t *c = xcb_connect(display.toLatin1().constData(), nullptr);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const char *name = "_NET_NUMBER_OF_DESKTOPS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    int count = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        count = int(*static_cast<const uint32_t *>(xcb_get_property_value(reply)));
+    std::free(reply);
+    std::free(atom);
+    xcb_disconnect(c);
+    return count;
+}
+
+} // namespace
+
+class TstDesktopXfce : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void createsPropertiesForEveryWorkspace();
+    void samePathShowsNewPicture();
+    void writesOnlyExistingProperties();
+
+private:
+    QVariantMap Properties();
+    bool SetProperty(const QString &property, const QString &value);
+    bool ResetChannel();
+
+    THome FHome;
+    TXServer FServer;
+    TSessionBus FBus;
+    TChild FWindowManager;
+    TChild FDesktop;
+    std::unique_ptr<QDBusConnection> FConnection;
+    std::unique_ptr<TDesktopWallpaper> FWallpaper;
+};
+
+void TstDesktopXfce::initTestCase()
+{
+    QString error;
+    QVERIFY2(FServer.start(QSize(320, 240), &error), qPrintable(error));
+    QProcessEnvironment env = FHome.environment();
+    env.insert(QStringLiteral("DISPLAY"), FServer.display());
+    QVERIFY2(FBus.start(env, {QStringLiteral("org.xfce.Xfconf.service")}, &error), qPrintable(error));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBus.address());
+
+    FConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(FBus.address(), QStringLiteral("xfce")));
+    QVERIFY(FConnection->isConnected());
+    QVERIFY2(ResetChannel(), "xfconfd did not answer");
+    // xfdesktop draws the backdrop of the current workspace: it needs a window manager.
+    QVERIFY2(FWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, env, &error),
+             qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(WorkspaceCount(FServer.display()) > 1, 10000);
+    QVERIFY2(FDesktop.start(QStringLiteral("xfdesktop"), {QStringLiteral("--sm-client-disable")}, env, &error),
+             qPrintable(error));
+    FWallpaper = std::make_unique<TFreshPathWallpaper>(
+        std::make_unique<TXfceWallpaper>(*FConnection, FServer.display()),
+        TWallpaperFiles(FHome.dataHome() + QStringLiteral("/copies")));
+}
+
+void TstDesktopXfce::cleanupTestCase()
+{
+    FWallpaper.reset();
+    FDesktop.stop();
+    FWindowManager.stop();
+    FConnection.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("xfce"));
+}
+
+QVariantMap TstDesktopXfce::Properties()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                                                       QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetAllProperties"));
+    call << Channel << QStringLiteral("/backdrop");
+    const QDBusMessage reply = FConnection->call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {};
+    QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+    QVariantMap images;
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (it.key().endsWith(QLatin1String("/last-image")))
+            images.insert(it.key(), it.value().userType() == qMetaTypeId<QDBusVariant>()
+                                        ? qvariant_cast<QDBusVariant>(it.value()).variant() : it.value());
+    return images;
+}
+
+bool TstDesktopXfce::SetProperty(const QString &property, const QString &value)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                                                       QStringLiteral("org.xfce.Xfconf"), QStringLiteral("SetProperty"));
+    call << Channel << property << QVariant::fromValue(QDBusVariant(value));
+    return FConnection->call(call).type() == QDBusMessage::ReplyMessage;
+}
+
+bool TstDesktopXfce::ResetChannel()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                                                       QStringLiteral("org.xfce.Xfconf"), QStringLiteral("ResetProperty"));
+    call << Channel << QStringLiteral("/") << true;
+    const QDBusMessage reply = FConnection->call(call);
+    return reply.type() == QDBusMessage::ReplyMessage || reply.errorName().startsWith(QLatin1String("org.xfce.Xfconf"));
+}
+
+// A fresh channel: one property per monitor (xfdesktop names them by RandR output; Xvfb's
+// is "screen") and workspace, and xfdesktop draws the picture.
+void TstDesktopXfce::createsPropertiesForEveryWorkspace()
+{
+    QVERIFY(ResetChannel());
+    const QString file = FHome.path(QStringLiteral("red.png"));
+    QVERIFY(SaveSolidPicture(file, Red));
+    QVERIFY(FWallpaper->SetWallpaper(file));
+
+    QStringList expected;
+    for (int w = 0; w < WorkspaceCount(FServer.display()); ++w)
+        expected << QStringLiteral("/backdrop/screen0/monitorscreen/workspace%1/last-image").arg(w);
+    const QVariantMap images = Properties();
+    QCOMPARE(images.keys(), expected);
+    const QString shown = images.first().toString();
+    for (const QVariant &v : images)
+        QCOMPARE(v.toString(), shown);
+    QCOMPARE(ReadAll(shown), ReadAll(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
+}
+
+void TstDesktopXfce::samePathShowsNewPicture()
+{
+    const QString file = FHome.path(QStringLiteral("Wallpaper.bmp"));
+    QVERIFY(SaveSolidPicture(file, Red));
+    QVERIFY(FWallpaper->SetWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
+    const QString first = Properties().value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace0/last-image")).toString();
+
+    QVERIFY(SaveSolidPicture(file, Blue));
+    QVERIFY(FWallpaper->SetWallpaper(file));
+    const QString second = Properties().value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace0/last-image")).toString();
+    QVERIFY(second != first);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Blue), qPrintable(ColourName(FServer.centre())), 15000);
+}
+
+// The user's monitors and workspaces as xfdesktop recorded them (also for a monitor not
+// connected now): each gets the picture, and no others appear.
+void TstDesktopXfce::writesOnlyExistingProperties()
+{
+    QVERIFY(ResetChannel());
+    const QStringList existing{QStringLiteral("/backdrop/screen0/monitorHDMI-2/workspace0/last-image"),
+                               QStringLiteral("/backdrop/screen0/monitorscreen/workspace1/last-image")};
+    for (const QString &p : existing)
+        QVERIFY(SetProperty(p, QStringLiteral("/usr/share/old.png")));
+
+    const QString file = FHome.path(QStringLiteral("blue.png"));
+    QVERIFY(SaveSolidPicture(file, Blue));
+    QVERIFY(FWallpaper->SetWallpaper(file));
+
+    const QVariantMap images = Properties();
+    QCOMPARE(images.keys(), existing);
+    QCOMPARE(ReadAll(images.first().toString()), ReadAll(file));
+    QCOMPARE(images.last(), images.first());
+}
+
+QTEST_GUILESS_MAIN(TstDesktopXfce)
+#include "tst_desktopxfce.moc"
