@@ -1,4 +1,5 @@
 // Program entry: one copy per login session, then the tray window until the menu's exit.
+#include "AdSchedule.h"
 #include "ReloadService.h"
 #include "Services.h"
 #include "UMain.h"
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
     deps.desktop = CreateDesktopWallpaper();
     deps.prompts = std::make_unique<TMessageBoxPrompts>();
     deps.shell = std::make_unique<TDesktopShell>();
+    const TAdSchedule adSchedule(QStringLiteral(LUMIVA_AD_BASE_URL));
+    deps.adTick = [&adSchedule] { adSchedule.tmrAdTimer(); };
     TfrmMain main(std::move(deps));
     auto *reload = new TReloadService(&main);
     if (instance.OnSessionBus())
