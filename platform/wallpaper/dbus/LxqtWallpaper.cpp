@@ -1,11 +1,14 @@
 #include "LxqtWallpaper.h"
 
+#include "wallpaper/WallpaperFiles.h"
 #include "wallpaper/WallpaperSupport.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -21,6 +24,9 @@ bool ShowsPicture(const QString &mode)
                                    QStringLiteral("tile"), QStringLiteral("zoom")};
     return modes.contains(mode);
 }
+
+// Every pcmanfm-qt knows "stretch" over the bus; "zoom" came later.
+const QString DefaultMode = QStringLiteral("stretch");
 
 // The --profile the running pcmanfm-qt was started with ("lxqt" in an LXQt session).
 QString ProfileOf(const QStringList &arguments)
@@ -39,9 +45,10 @@ QString ProfileOf(const QStringList &arguments)
 
 const QString TLxqtWallpaper::Service = QStringLiteral("org.pcmanfm.PCManFM");
 
-TLxqtWallpaper::TLxqtWallpaper(QDBusConnection bus, QString configHome)
+TLxqtWallpaper::TLxqtWallpaper(QDBusConnection bus, QString configHome, QString ours)
     : FBus(std::move(bus))
     , FConfigHome(std::move(configHome))
+    , FOurs(ours.isEmpty() ? TWallpaperFiles::DefaultFolder() : std::move(ours))
 {
 }
 
@@ -60,15 +67,8 @@ QString TLxqtWallpaper::ProfileSettings() const
     return QStringLiteral("%1/pcmanfm-qt/%2/settings.conf").arg(home, ProfileOf(arguments));
 }
 
-bool TLxqtWallpaper::SetWallpaper(const QString &file)
+bool TLxqtWallpaper::Show(const QString &file, const QString &mode)
 {
-    if (!BusServicePresent(FBus, Service, false))
-        return false;
-    const QString settingsFile = ProfileSettings();
-    QString mode = QSettings(settingsFile, QSettings::IniFormat).value(ModeKey).toString();
-    if (!ShowsPicture(mode))
-        mode = QStringLiteral("zoom");
-
     QDBusMessage call = QDBusMessage::createMethodCall(Service, QStringLiteral("/Application"),
                                                        QStringLiteral("org.pcmanfm.Application"),
                                                        QStringLiteral("setWallpaper"));
@@ -77,11 +77,37 @@ bool TLxqtWallpaper::SetWallpaper(const QString &file)
         return false;
 
     // Older pcmanfm-qt shows the new placement but saves only the picture: write the
-    // placement beside it, or the next login brings back the old one.
-    QSettings saved(settingsFile, QSettings::IniFormat);
+    // placement beside it.
+    QSettings saved(ProfileSettings(), QSettings::IniFormat);
     if (saved.value(WallpaperKey).toString() == file && saved.value(ModeKey).toString() != mode) {
         saved.setValue(ModeKey, mode);
         saved.sync();
     }
     return true;
+}
+
+bool TLxqtWallpaper::SetWallpaper(const QString &file)
+{
+    if (!BusServicePresent(FBus, Service, false))
+        return false;
+    // The user's placement stays, unless it shows no picture at all.
+    QString mode = QSettings(ProfileSettings(), QSettings::IniFormat).value(ModeKey).toString();
+    if (!ShowsPicture(mode))
+        mode = DefaultMode;
+    return Show(file, mode);
+}
+
+bool TLxqtWallpaper::RestoreKeptWallpaper()
+{
+    if (!BusServicePresent(FBus, Service, false))
+        return false;
+    const QSettings saved(ProfileSettings(), QSettings::IniFormat);
+    const QString file = saved.value(WallpaperKey).toString();
+    // Only our own picture, only where pcmanfm-qt lost its placement, and only while the
+    // copy is still there.
+    if (ShowsPicture(saved.value(ModeKey).toString()) || !QFileInfo(file).isFile()
+        || QFileInfo(file).absolutePath() != QDir(FOurs).absolutePath())
+        return false;
+    qCDebug(lcWallpaper) << "lxqt: showing the kept wallpaper" << file << "again";
+    return Show(file, DefaultMode);
 }
