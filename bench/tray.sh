@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Start-up, memory and idle cost of the tray program, in the test desktop:
+#   - time from start to the tray icon being registered with the StatusNotifierWatcher,
+#   - resident memory 10 s after start, and after 100 steps of "下一个",
+#   - CPU time and wake-ups (voluntary context switches) over IDLE seconds of rest.
+# Usage: bench/tray.sh [BUILD/bin] [IDLE_SECONDS (default 300)]
+set -euo pipefail
+
+bin=${1:-$(dirname "$0")/../build/bin}
+idle=${2:-300}
+root=$(cd "$(dirname "$0")/.." && pwd)
+td=$root/scripts/test-desktop
+work=$(mktemp -d "${TMPDIR:-/tmp}/bench-tray.XXXXXX")
+D=$work/desktop
+trap '"$td" stop "$D" 2>/dev/null; rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+mkdir -p "$work/app/pics"
+cp "$bin/lumiva-wallpaper" "$work/app/"
+for c in red:ff0000 lime:00ff00 blue:0000ff; do
+  convert -size 1920x1080 "xc:#${c#*:}" "BMP3:$work/app/pics/${c%%:*}.bmp"
+done
+{
+  printf '<?xml version="1.0" encoding="GB2312"?>\n<PicInfo>'
+  for p in red lime blue; do printf '<PicItem><FileName>%s</FileName></PicItem>' "$work/app/pics/$p.bmp"; done
+  printf '</PicInfo>\n'
+} >"$work/app/PictureList.xml"
+
+"$td" start "$D" >/dev/null
+in_d() { "$td" exec "$D" -- "$@"; }
+now_ns() { date +%s%N; }
+items() {
+  in_d gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems
+}
+status_of() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$pid/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+item_count() { { items | grep -o 'StatusNotifierItem' || true; } | wc -l; }
+# start NAME COMMAND...: runs it in the desktop, times its icon's registration, sets pid_NAME.
+start() {
+  local name=$1 before t0 t1
+  shift
+  before=$(item_count)
+  t0=$(now_ns)
+  in_d "$@" >/dev/null 2>&1 &
+  until (($(item_count) > before)); do sleep 0.005; done
+  t1=$(now_ns)
+  printf -v "pid_$name" '%s' "$(pgrep -n -f "$1")"
+  echo "$name: icon registered after $(((t1 - t0) / 1000000)) ms"
+}
+
+# A bare Qt tray program (icon, menu) as the yardstick, then ours.
+probe=$bin/e2e_tray_probe
+[[ -x $probe ]] && start bare "$probe"
+start lumiva "$work/app/lumiva-wallpaper"
+pid=$pid_lumiva
+sleep 10
+[[ -n ${pid_bare:-} ]] && echo "bare: resident 10 s after start: $(pid=$pid_bare status_of VmRSS) kB"
+echo "lumiva: resident 10 s after start: $(status_of VmRSS) kB"
+
+# 100 steps through the menu the panel shows (the DBusMenu "clicked" event of 下一个).
+service=$(items | grep -o "':[0-9.]*" | tr -d "'" | tail -n 1)   # ours registered last
+layout=$(in_d gdbus call --session --dest "$service" --object-path /MenuBar \
+  --method com.canonical.dbusmenu.GetLayout -- 0 -1 "['label']")
+next_id=$(grep -oP "\(\K[0-9]+(?=, \{[^}]*'label': <'下一个'>)" <<<"$layout")
+[[ -n $next_id ]] || { echo "下一个 not found in the menu"; exit 1; }
+for round in 1 2 3; do
+  for _ in $(seq 100); do
+    in_d gdbus call --session --dest "$service" --object-path /MenuBar \
+      --method com.canonical.dbusmenu.Event "$next_id" "'clicked'" '<0>' 0 >/dev/null
+  done
+  sleep 2
+  echo "lumiva: resident after $((round * 100)) steps of 下一个: $(status_of VmRSS) kB"
+done
+
+hz=$(getconf CLK_TCK)
+names=(lumiva)
+[[ -n ${pid_bare:-} ]] && names+=(bare)
+declare -A c0 w0
+for n in "${names[@]}"; do
+  pid_var=pid_$n pid=${!pid_var}
+  c0[$n]=$(cpu_ticks) w0[$n]=$(status_of voluntary_ctxt_switches)
+done
+sleep "$idle"
+for n in "${names[@]}"; do
+  pid_var=pid_$n pid=${!pid_var}
+  c1=$(cpu_ticks) w1=$(status_of voluntary_ctxt_switches)
+  echo "$n: idle ${idle} s: CPU $(((c1 - c0[$n]) * 1000 / hz)) ms, wake-ups $((w1 - w0[$n])) ($(((w1 - w0[$n]) * 60 / idle)) a minute)"
+done
