@@ -124,6 +124,15 @@ sleep 0.3
 choose Down Down Down Return
 check "after the reload call, 下一个 steps through the edited list (magenta)" eventually 5 shows '#ff00ff'
 
+# --- the panel restarts ----------------------------------------------------------------------
+panel_pid=$(awk '$1 == "panel" { print $2 }' "$D/pids")
+kill "$panel_pid"
+check "the tray goes away with the panel" eventually 5 sh -c '! "$0" exec "$1" -- gdbus call --session \
+  --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+  --method org.freedesktop.DBus.Peer.Ping' "$td" "$D"
+in_d xfce4-panel --sm-client-disable >"$work/panel2.log" 2>&1 &
+check "the icon comes back when the panel is back" eventually 15 items_are 1
+
 # --- exit ----------------------------------------------------------------------------------------
 choose x
 check "退出程序 ends the program" eventually 10 program_gone
