@@ -75,6 +75,7 @@ public:
     // Runs a handler; whatever it throws ends in the error box.
     void Guarded(const std::function<void()> &handler);
     TUserPrompts &Prompts() { return *FDeps.prompts; }
+    TShell &Shell() { return *FDeps.shell; }
 
     // Opens a dialog modally and releases it afterwards, also when showing it fails.
     void ShowModalDialog(const TDialogFactory &factory);

@@ -2,7 +2,10 @@
 #include "AdSchedule.h"
 #include "ReloadService.h"
 #include "Services.h"
+#include "UAbout.h"
 #include "UMain.h"
+#include "UPicSet.h"
+#include "UsystemSet.h"
 #include "session/SingleInstance.h"
 #include "wallpaper/DesktopFactory.h"
 
@@ -25,6 +28,9 @@ int main(int argc, char *argv[])
     deps.desktop = CreateDesktopWallpaper();
     deps.prompts = std::make_unique<TMessageBoxPrompts>();
     deps.shell = std::make_unique<TDesktopShell>();
+    deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmPicSet>(owner); };
+    deps.systemSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmSystemSet>(owner); };
+    deps.about = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmAbout>(owner); };
     const TAdSchedule adSchedule(QStringLiteral(LUMIVA_AD_BASE_URL));
     deps.adTick = [&adSchedule] { adSchedule.tmrAdTimer(); };
     TfrmMain main(std::move(deps));

@@ -1,0 +1,816 @@
+// The three dialogs of the tray menu, driven through their widgets on a tray window whose
+// services are test doubles.
+
+#include "FakeServices.h"
+#include "PictureFileDialog.h"
+#include "PicturePreview.h"
+#include "RecordingWallpaper.h"
+#include "TestSupport.h"
+#include "UAbout.h"
+#include "UMain.h"
+#include "UPicSet.h"
+#include "UsystemSet.h"
+#include "settings/XdgSessionStore.h"
+#include "uLocalPicFile.h"
+#include "uWallPaper.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lumiva桌面壁纸软件");
+const QString kSaved = QStringLiteral("提示|保存成功！");
+
+// The tray window on a private program folder, its dialogs made the way the program makes them.
+struct TDialogFixture {
+    TTestHome home;
+    TRecordingWallpaper *desktop = nullptr;
+    TFakePrompts *prompts = nullptr;
+    TFakeShell *shell = nullptr;
+    std::unique_ptr<TfrmMain> main;
+
+    void start(const QStringList &list = {})
+    {
+        GetConfig().SetRunTimes(5);
+        TLocalPicFile::WriteListFile(listFile(), list);
+        auto d = std::make_unique<TRecordingWallpaper>();
+        auto p = std::make_unique<TFakePrompts>();
+        auto s = std::make_unique<TFakeShell>();
+        desktop = d.get();
+        prompts = p.get();
+        shell = s.get();
+        TMainDeps deps;
+        deps.desktop = std::move(d);
+        deps.prompts = std::move(p);
+        deps.shell = std::move(s);
+        deps.balloons = std::make_unique<TFakeBalloons>();
+        deps.withTrayIcon = false;
+        deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmPicSet>(owner); };
+        deps.systemSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmSystemSet>(owner); };
+        deps.about = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmAbout>(owner); };
+        main = std::make_unique<TfrmMain>(std::move(deps));
+        main->FormCreate();
+    }
+
+    QString listFile() const { return home.file(QStringLiteral("PictureList.xml")); }
+
+    // A picture file of one colour below the program folder.
+    QString picture(const QString &name, QSize size, Qt::GlobalColor colour = Qt::red,
+                    const char *format = nullptr) const
+    {
+        const QString path = home.file(QStringLiteral("pics/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        if (!image.save(path, format))
+            qFatal("cannot write the test picture %s", qPrintable(path));
+        return path;
+    }
+};
+
+// Shows a dialog and waits until it can take input.
+bool showAndActivate(QDialog &dialog)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+void clickItem(TPicListBox *list, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
+}
+
+// Bounding box of the pixels of one colour in a picture of a widget.
+QRect paintedArea(QWidget *widget, QRgb colour)
+{
+    const QImage shot = widget->grab().toImage();
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Names of the entries a file dialog's list offers (non-matching entries may be shown greyed).
+QStringList offeredFiles(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    QStringList names;
+    if (!view || !view->model())
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        const QModelIndex index = view->model()->index(row, 0, root);
+        if (index.flags() & Qt::ItemIsEnabled)
+            names << index.data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TstDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- picture settings ----
+    void picSetOpensWithTheStoredList_data()
+    {
+        QTest::addColumn<QByteArray>("fileNow");   // the list file when the dialog opens
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("engineAfter");
+        QTest::addColumn<int>("errors");
+        const QStringList started{"/pics/a.bmp", "/pics/b.jpg"};
+        const QStringList edited{"/pics/c.bmp", "/pics/a.bmp", "/pics/c.bmp"};
+        const QString longPath = QStringLiteral("/home/user/一个很长的文件夹名字/") + QString(90, u'x') + ".jpg";
+        QTest::newRow("re-read, not the engine's copy")
+            << TLocalPicFile::Serialize(edited) << edited << edited << 0;
+        QTest::newRow("a path longer than the scroll extent")
+            << TLocalPicFile::Serialize({longPath}) << QStringList{longPath} << QStringList{longPath} << 0;
+        QTest::newRow("unreadable: error box, empty list, engine keeps its list")
+            << QByteArray("<PicInfo><PicItem>") << QStringList{} << started << 1;
+    }
+    void picSetOpensWithTheStoredList()
+    {
+        QFETCH(QByteArray, fileNow);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, engineAfter);
+        QFETCH(int, errors);
+        TDialogFixture f;
+        f.start({"/pics/a.bmp", "/pics/b.jpg"});
+        f.home.writeFile(QStringLiteral("PictureList.xml"), fileNow);
+
+        TfrmPicSet dialog(f.main.get());
+        QCOMPARE(dialog.lbPicFile->Items(), shown);
+        QCOMPARE(f.main->FWallPaper->GetPicList(), engineAfter);
+        QCOMPARE(f.prompts->errors.size(), errors);
+        if (errors)
+            QVERIFY2(f.prompts->errors[0].startsWith(kTitle + QLatin1Char('|')), qPrintable(f.prompts->errors[0]));
+
+        // Sideways scrolling reaches at least 500 pixels, and the end of the longest path.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        TPicListBox *list = dialog.lbPicFile;
+        const int reach = list->horizontalScrollBar()->maximum() + list->viewport()->width();
+        if (!shown.isEmpty())
+            QVERIFY2(reach >= 500, qPrintable(QString::number(reach)));
+        for (const QString &path : shown)
+            QVERIFY(reach >= list->fontMetrics().horizontalAdvance(path));
+    }
+
+    void addPictures_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("after");
+        const QString a = QStringLiteral("/pics/a.bmp");
+        QTest::newRow("several, in the dialog's order")
+            << QStringList{"/p/c.jpg", "/p/b.bmp"} << QStringList{a, "/p/c.jpg", "/p/b.bmp"};
+        QTest::newRow("duplicates are kept")
+            << QStringList{a, "/p/x.jpg", "/p/x.jpg"} << QStringList{a, a, "/p/x.jpg", "/p/x.jpg"};
+        QTest::newRow("a missing file and another kind are accepted")
+            << QStringList{"/nowhere/gone.jpg", "/p/notes.txt"} << QStringList{a, "/nowhere/gone.jpg", "/p/notes.txt"};
+        QTest::newRow("cancelled") << QStringList{} << QStringList{a};
+    }
+    void addPictures()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, after);
+        TDialogFixture f;
+        f.start({"/pics/a.bmp"});
+        TfrmPicSet dialog(f.main.get());
+        QWidget *askedOwner = nullptr;
+        dialog.OpdPicFile = [&](QWidget *owner) {
+            askedOwner = owner;
+            return chosen;
+        };
+
+        dialog.btnAddPicFile->click();
+        QCOMPARE(askedOwner, &dialog);
+        QCOMPARE(dialog.lbPicFile->Items(), after);
+        QCOMPARE(f.main->FWallPaper->GetPicList(), QStringList{"/pics/a.bmp"});   // not before saving
+
+        dialog.btn1->click();
+        QCOMPARE(TLocalPicFile::ReadListFile(f.listFile()), after);
+        QCOMPARE(f.main->FWallPaper->GetPicList(), after);
+    }
+
+    void removeSelected_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("three, apart") << QList<int>{0, 2, 4} << QStringList{"/p/b", "/p/d"};
+        QTest::newRow("three, together") << QList<int>{1, 2, 3} << QStringList{"/p/a", "/p/e"};
+        QTest::newRow("none") << QList<int>{} << QStringList{"/p/a", "/p/b", "/p/c", "/p/d", "/p/e"};
+        QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4} << QStringList{};
+    }
+    void removeSelected()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QStringList, after);
+        TDialogFixture f;
+        f.start({"/p/a", "/p/b", "/p/c", "/p/d", "/p/e"});
+        TfrmPicSet dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        // Picked the way a user does: a click, then Ctrl+clicks.
+        for (int i = 0; i < selected.size(); ++i)
+            clickItem(dialog.lbPicFile, selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+
+        dialog.btnDeletePicFile->click();
+        QCOMPARE(dialog.lbPicFile->Items(), after);
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("shownSize");   // invalid: the preview keeps the first picture
+        QTest::newRow("bmp") << "p.bmp" << QSize(40, 30);
+        QTest::newRow("jpg") << "p.jpg" << QSize(40, 30);
+        QTest::newRow("jpeg, upper case") << "P.JPEG" << QSize(40, 30);
+        QTest::newRow("ico") << "p.ico" << QSize(32, 32);
+        QTest::newRow("no extension: kind from the content") << "plain" << QSize(40, 30);
+        QTest::newRow("missing file") << "gone.bmp" << QSize();
+        QTest::newRow("other extension") << "p.png" << QSize();
+        QTest::newRow("broken jpeg") << "broken.jpg" << QSize();
+        QTest::newRow("bmp holding another kind") << "fake.bmp" << QSize();
+        QTest::newRow("metafile") << "p.wmf" << QSize();
+        QTest::newRow("a folder") << "folder.jpg" << QSize();
+    }
+    void preview()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, shownSize);
+        TDialogFixture f;
+        const QString first = f.picture(QStringLiteral("first.bmp"), QSize(10, 10), Qt::yellow);
+        const QString dir = f.home.file(QStringLiteral("pics/"));
+        f.picture(QStringLiteral("p.bmp"), QSize(40, 30));
+        f.picture(QStringLiteral("p.jpg"), QSize(40, 30), Qt::red, "JPG");
+        f.picture(QStringLiteral("P.JPEG"), QSize(40, 30), Qt::red, "JPG");
+        f.picture(QStringLiteral("p.ico"), QSize(32, 32), Qt::red, "ICO");
+        f.picture(QStringLiteral("plain"), QSize(40, 30), Qt::red, "PNG");
+        f.picture(QStringLiteral("p.png"), QSize(40, 30), Qt::red, "PNG");
+        f.picture(QStringLiteral("fake.bmp"), QSize(40, 30), Qt::red, "PNG");
+        f.home.writeFile(QStringLiteral("pics/broken.jpg"), "\xff\xd8\xff\xe0 not really a jpeg");
+        f.home.writeFile(QStringLiteral("pics/p.wmf"), QByteArray(64, '\x01'));
+        QDir().mkpath(dir + QStringLiteral("folder.jpg"));
+        f.start({first, dir + name});
+
+        TfrmPicSet dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        clickItem(dialog.lbPicFile, 0);
+        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(10, 10));
+        clickItem(dialog.lbPicFile, 1);
+        QCOMPARE(dialog.imgPreview->Picture().size(), shownSize.isValid() ? shownSize : QSize(10, 10));
+        QVERIFY(f.prompts->errors.isEmpty());
+    }
+
+    void previewFollowsTheFocusItem()
+    {
+        TDialogFixture f;
+        const QString a = f.picture(QStringLiteral("a.bmp"), QSize(10, 10));
+        const QString b = f.picture(QStringLiteral("b.bmp"), QSize(20, 10));
+        const QString c = f.picture(QStringLiteral("c.bmp"), QSize(30, 10));
+        f.start({a, b, c});
+        TfrmPicSet dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        TPicListBox *list = dialog.lbPicFile;
+
+        clickItem(list, 0);
+        clickItem(list, 1, Qt::ControlModifier);
+        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(20, 10));
+        // Ctrl+click deselects the first entry, which still becomes the one shown.
+        clickItem(list, 0, Qt::ControlModifier);
+        QVERIFY(!list->item(0)->isSelected());
+        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(10, 10));
+        // Read again on every click.
+        f.picture(QStringLiteral("a.bmp"), QSize(11, 10));
+        clickItem(list, 0, Qt::ControlModifier);
+        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(11, 10));
+        // Moving with the keyboard shows the new entry too.
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(30, 10));
+    }
+
+    void previewFitsThePanel_data()
+    {
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::newRow("small picture is enlarged") << QSize(40, 30);
+        QTest::newRow("wide") << QSize(2000, 200);
+        QTest::newRow("tall") << QSize(100, 1000);
+    }
+    void previewFitsThePanel()
+    {
+        QFETCH(QSize, pictureSize);
+        TDialogFixture f;
+        const QString path = f.picture(QStringLiteral("p.bmp"), pictureSize, Qt::red);
+        f.start({path});
+        TfrmPicSet dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        clickItem(dialog.lbPicFile, 0);
+
+        const QSize area = dialog.imgPreview->size();
+        const QRect drawn = paintedArea(dialog.imgPreview, qRgb(255, 0, 0));
+        QVERIFY2(area.width() >= 400 && area.height() >= 340, "the preview fills the panel");
+        // As large as fits: one side spans the whole area.
+        QVERIFY2(drawn.width() == area.width() || drawn.height() == area.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(drawn.width()).arg(drawn.height())
+                                    .arg(area.width()).arg(area.height())));
+        // Proportions kept, to within a pixel of rounding.
+        QVERIFY(qAbs(drawn.width() * pictureSize.height() - drawn.height() * pictureSize.width())
+                <= qMax(pictureSize.width(), pictureSize.height()));
+        // Centred.
+        QVERIFY(qAbs(drawn.left() - (area.width() - drawn.right() - 1)) <= 1);
+        QVERIFY(qAbs(drawn.top() - (area.height() - drawn.bottom() - 1)) <= 1);
+    }
+
+    void savePicList_data()
+    {
+        QTest::addColumn<int>("stored");   // entries in the stored list
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QList<int>>("kept");   // entries left in the list box when saving
+        QTest::addColumn<int>("nextApplied");   // entry of the saved list the next step shows; -1 none
+        QTest::newRow("edited list, cursor kept") << 4 << 1 << QList<int>{0, 1, 3} << 2;
+        QTest::newRow("empty list: later steps do nothing") << 3 << 1 << QList<int>{} << -1;
+        QTest::newRow("shorter than the cursor: the next step clamps it") << 5 << 4 << QList<int>{0, 1} << 0;
+    }
+    void savePicList()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, cursor);
+        QFETCH(QList<int>, kept);
+        QFETCH(int, nextApplied);
+        TDialogFixture f;
+        QStringList list;
+        for (int i = 0; i < stored; ++i)
+            list << f.picture(QStringLiteral("%1.bmp").arg(i), QSize(4, 4));
+        f.start(list);
+        GetConfig().SetCurrentIndex(cursor);
+        QStringList saved;
+        for (int i : kept)
+            saved << list[i];
+
+        TfrmPicSet dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        dialog.lbPicFile->clear();
+        dialog.lbPicFile->addItems(saved);
+        dialog.btn1->click();
+
+        QCOMPARE(f.prompts->informations, QStringList{kSaved});
+        QVERIFY(f.prompts->errors.isEmpty());
+        QCOMPARE(TLocalPicFile::ReadListFile(f.listFile()), saved);
+        QCOMPARE(f.main->FWallPaper->GetPicList(), saved);
+        QCOMPARE(GetConfig().GetCurrentIndex(), cursor);
+        QVERIFY2(f.desktop->calls.isEmpty(), "saving applies no picture");
+        QVERIFY2(dialog.isVisible(), "the dialog stays open");
+
+        f.main->N11->trigger();
+        if (nextApplied < 0)
+            QVERIFY(f.desktop->calls.isEmpty());
+        else
+            QCOMPARE(f.desktop->calls, QStringList{saved[nextApplied]});
+    }
+
+    void savePicListFailure()
+    {
+        TDialogFixture f;
+        f.start({"/p/a.bmp"});
+        TfrmPicSet dialog(f.main.get());
+        dialog.lbPicFile->addItem(QStringLiteral("/p/b.bmp"));
+        // The list file cannot be replaced.
+        QVERIFY(QFile::remove(f.listFile()));
+        QVERIFY(QDir().mkpath(f.listFile()));
+
+        dialog.btn1->click();
+        QCOMPARE(f.prompts->errors.size(), 1);
+        QVERIFY(f.prompts->informations.isEmpty());
+        QCOMPARE(f.main->FWallPaper->GetPicList(), QStringList{"/p/a.bmp"});
+        QCOMPARE(dialog.lbPicFile->Items(), (QStringList{"/p/a.bmp", "/p/b.bmp"}));
+    }
+
+    void closeDropsEdits()
+    {
+        TDialogFixture f;
+        f.start({"/p/a.bmp"});
+        TfrmPicSet dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        dialog.lbPicFile->addItem(QStringLiteral("/p/b.bmp"));
+        dialog.BitBtn1->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TLocalPicFile::ReadListFile(f.listFile()), QStringList{"/p/a.bmp"});
+        QVERIFY(f.prompts->informations.isEmpty());
+    }
+
+    void openPictureDialog_data()
+    {
+        QTest::addColumn<int>("filter");   // rows down from the first filter
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("All (*.jpg;*.jpeg;*.bmp)") << 0 << QStringList{"a.jpg", "b.JPEG", "c.bmp"};
+        QTest::newRow("Bitmaps (*.bmp)") << 1 << QStringList{"c.bmp"};
+        QTest::newRow("JPEG Image File (*.jpg)") << 2 << QStringList{"a.jpg"};
+        QTest::newRow("JPEG Image File (*.jpeg)") << 3 << QStringList{"b.JPEG"};
+    }
+    void openPictureDialog()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, offered);
+        TDialogFixture f;
+        const QString a = f.picture(QStringLiteral("a.jpg"), QSize(64, 48), Qt::red, "JPG");
+        f.picture(QStringLiteral("b.JPEG"), QSize(8, 8), Qt::red, "JPG");
+        f.picture(QStringLiteral("c.bmp"), QSize(8, 8));
+        f.picture(QStringLiteral("d.png"), QSize(8, 8), Qt::red, "PNG");
+        f.home.writeFile(QStringLiteral("pics/e.txt"), "text");
+
+        TOpenPictureDialog dialog(nullptr);
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(dialog.nameFilters(),
+                 (QStringList{"All (*.jpg;*.jpeg;*.bmp)", "Bitmaps (*.bmp)", "JPEG Image File (*.jpg)",
+                              "JPEG Image File (*.jpeg)"}));
+        dialog.setDirectory(f.home.file(QStringLiteral("pics")));
+        QVERIFY(showAndActivate(dialog));
+        auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < filter; ++i)
+            QTest::keyClick(types, Qt::Key_Down);   // as a user picks it
+        QTRY_COMPARE(offeredFiles(dialog), offered);
+
+        // The preview beside the list shows the picture under the cursor.
+        if (offered.contains(QStringLiteral("a.jpg"))) {
+            auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+            const QModelIndexList found = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                               Qt::DisplayRole, QStringLiteral("a.jpg"));
+            QCOMPARE(found.size(), 1);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found[0]).center());
+            QTRY_COMPARE(dialog.Preview()->Picture().size(), QSize(64, 48));
+            QCOMPARE(dialog.selectedFiles(), QStringList{a});
+        }
+    }
+
+    // ---- system settings ----
+
+    void systemSetShowsTheStoredSettings_data()
+    {
+        QTest::addColumn<bool>("autoRun");
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<qint64>("storedMinutes");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("all on, 100 minutes") << true << true << qint64(100) << 100;
+        QTest::newRow("all off, 5 minutes") << false << false << qint64(5) << 5;
+        QTest::newRow("hand-edited 0 shows the minimum") << false << true << qint64(0) << 1;
+        QTest::newRow("negative shows the minimum") << true << false << qint64(-5) << 1;
+        QTest::newRow("largest, exactly") << false << false << qint64(100000000) << 100000000;
+    }
+    void systemSetShowsTheStoredSettings()
+    {
+        QFETCH(bool, autoRun);
+        QFETCH(bool, random);
+        QFETCH(qint64, storedMinutes);
+        QFETCH(int, shown);
+        TDialogFixture f;
+        f.start();
+        GetConfig().SetAutoRun(autoRun);
+        GetConfig().SetChangePicRandom(random);
+        GetConfig().SetPicChangeIntervalMinutes(storedMinutes);
+
+        TfrmSystemSet dialog(f.main.get());
+        dialog.show();
+        QCOMPARE(dialog.chkRawss->isChecked(), autoRun);
+        QCOMPARE(dialog.chkChangePicRandom->isChecked(), random);
+        QCOMPARE(dialog.seInterval->value(), shown);
+        QVERIFY(f.prompts->errors.isEmpty());
+    }
+
+    void systemSetSaves_data()
+    {
+        QTest::addColumn<bool>("autoRun");
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("caretInField");   // saved with Alt+S while typing
+        QTest::addColumn<qint64>("storedMinutes");
+        QTest::newRow("autostart on, random, 5 minutes") << true << true << "5" << false << qint64(5);
+        QTest::newRow("autostart off, in order, 100 minutes") << false << false << "100" << false << qint64(100);
+        QTest::newRow("0 typed, saved from the field, is stored as 1") << true << false << "0" << true << qint64(1);
+        QTest::newRow("empty field, saved from it, is stored as 1") << false << true << "" << true << qint64(1);
+        QTest::newRow("signs and separators cannot be typed") << false << false << "-7.5" << true << qint64(75);
+        QTest::newRow("the largest interval, exactly") << true << true << "100000000" << true << qint64(100000000);
+    }
+    void systemSetSaves()
+    {
+        QFETCH(bool, autoRun);
+        QFETCH(bool, random);
+        QFETCH(QString, typed);
+        QFETCH(bool, caretInField);
+        QFETCH(qint64, storedMinutes);
+        TDialogFixture f;
+        f.start();
+        // The opposite is stored; an autostart entry of a copy elsewhere must be replaced.
+        TXdgSessionStore(f.home.configHome()).SetAutoRun(true, QStringLiteral("/opt/old/lumiva-wallpaper"));
+        GetConfig().SetChangePicRandom(!random);
+        GetConfig().SetPicChangeIntervalMinutes(60);
+
+        TfrmSystemSet dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        QVERIFY(!dialog.chkRawss->isChecked());
+        if (autoRun)
+            QTest::mouseClick(dialog.chkRawss, Qt::LeftButton);
+        if (random != dialog.chkChangePicRandom->isChecked())
+            QTest::mouseClick(dialog.chkChangePicRandom, Qt::LeftButton);
+        dialog.seInterval->setFocus();
+        QTest::keyClick(dialog.seInterval, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dialog.seInterval, Qt::Key_Delete);
+        QTest::keyClicks(dialog.seInterval, typed);
+        if (caretInField)
+            QTest::keyClick(dialog.seInterval, Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+
+        // An access key clicks its button after a short press animation.
+        QTRY_COMPARE(f.prompts->informations, QStringList{kSaved});
+        QVERIFY(f.prompts->errors.isEmpty());
+        QCOMPARE(GetConfig().GetAutoRun(), autoRun);
+        QCOMPARE(QFile::exists(f.home.configHome() + "/autostart/LumivaWallpaper.desktop"), autoRun);
+        QCOMPARE(GetConfig().GetChangePicRandom(), random);
+        QCOMPARE(GetConfig().GetPicChangeIntervalMs(), storedMinutes * 60000);
+        QCOMPARE(f.main->TimerCwp->Interval(), storedMinutes * 60000);
+        QCOMPARE(qint64(dialog.seInterval->value()), storedMinutes);
+        QVERIFY2(dialog.isVisible(), "the dialog stays open");
+
+        // Opened again, the dialog shows what was saved.
+        TfrmSystemSet again(f.main.get());
+        again.show();
+        QCOMPARE(again.chkRawss->isChecked(), autoRun);
+        QCOMPARE(again.chkChangePicRandom->isChecked(), random);
+        QCOMPARE(qint64(again.seInterval->value()), storedMinutes);
+    }
+
+    void systemSetRetimesTheChangeTimer_data()
+    {
+        QTest::addColumn<int>("startMinutes");
+        QTest::addColumn<bool>("paused");   // automatic change switched off in the menu
+        QTest::addColumn<int>("savedMinutes");
+        QTest::newRow("changed interval restarts the countdown") << 60 << false << 5;
+        QTest::newRow("same interval leaves the countdown") << 5 << false << 5;
+        QTest::newRow("paused timer takes the interval and stays off") << 60 << true << 5;
+    }
+    void systemSetRetimesTheChangeTimer()
+    {
+        QFETCH(int, startMinutes);
+        QFETCH(bool, paused);
+        QFETCH(int, savedMinutes);
+        TDialogFixture f;
+        GetConfig().SetPicChangeIntervalMinutes(startMinutes);
+        f.start({"/p/a.bmp"});
+        TLongTimer *timer = f.main->TimerCwp;
+        if (paused)
+            f.main->NChangeAuto->trigger();
+        QTest::qWait(80);   // some of the countdown has gone
+
+        TfrmSystemSet dialog(f.main.get());
+        dialog.show();
+        QCOMPARE(dialog.seInterval->value(), startMinutes);
+        dialog.seInterval->setValue(savedMinutes);
+        dialog.BitBtn1->click();
+        dialog.BitBtn1->click();   // saving twice: the second save changes nothing
+
+        const qint64 interval = qint64(savedMinutes) * 60000;
+        QCOMPARE(f.prompts->informations, (QStringList{kSaved, kSaved}));
+        QCOMPARE(timer->Interval(), interval);
+        QCOMPARE(timer->IsRunning(), !paused);
+        QCOMPARE(f.main->NChangeAuto->isChecked(), !paused);
+        if (paused)
+            return;
+        const qint64 remaining = timer->RemainingTime();
+        if (startMinutes != savedMinutes)
+            QVERIFY2(remaining > interval - 60, qPrintable(QString::number(remaining)));
+        else
+            QVERIFY2(remaining <= interval - 70, qPrintable(QString::number(remaining)));
+    }
+
+    void systemSetWriteFailures_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<bool>("autoRunAfter");
+        QTest::newRow("autostart entry: nothing written") << "autostart" << false;
+        QTest::newRow("settings file: autostart written, the rest skipped") << "ini" << true;
+    }
+    void systemSetWriteFailures()
+    {
+        QFETCH(QString, broken);
+        QFETCH(bool, autoRunAfter);
+        TDialogFixture f;
+        f.start({"/p/a.bmp"});
+        const QString ini = f.home.file(QStringLiteral("Wallpaper.ini"));
+        if (broken == QLatin1String("autostart")) {
+            f.home.writeFile(QStringLiteral("../config/autostart"), "a file where the folder belongs");
+        } else {
+            QFile::remove(ini);
+            QVERIFY(QDir().mkpath(ini));
+        }
+
+        TfrmSystemSet dialog(f.main.get());
+        dialog.show();
+        dialog.chkRawss->setChecked(true);
+        dialog.chkChangePicRandom->setChecked(true);
+        dialog.seInterval->setValue(5);
+        dialog.BitBtn1->click();
+
+        QCOMPARE(f.prompts->errors.size(), 1);
+        QVERIFY(f.prompts->informations.isEmpty());
+        QCOMPARE(GetConfig().GetAutoRun(), autoRunAfter);
+        QVERIFY(!GetConfig().GetChangePicRandom());
+        QCOMPARE(GetConfig().GetPicChangeIntervalMs(), qint64(3600000));
+        QCOMPARE(f.main->TimerCwp->Interval(), qint64(3600000));
+    }
+
+    void systemSetUnreadableAutostart()
+    {
+        TDialogFixture f;
+        f.start();
+        GetConfig().SetChangePicRandom(true);
+        GetConfig().SetPicChangeIntervalMinutes(5);
+        f.home.writeFile(QStringLiteral("../config/autostart/LumivaWallpaper.desktop"), "not an entry");
+
+        TfrmSystemSet dialog(f.main.get());
+        dialog.show();
+        QCOMPARE(f.prompts->errors,
+                 QStringList{kTitle + QStringLiteral("|Invalid data type for 'LumivaWallpaper'")});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.chkRawss->isChecked());
+        QVERIFY(!dialog.chkChangePicRandom->isChecked());
+        QCOMPARE(dialog.seInterval->value(), 1);
+    }
+
+    // ---- about ----
+
+    void about()
+    {
+        TDialogFixture f;
+        f.start();
+        TfrmAbout dialog(f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        QCOMPARE(dialog.ProductName->text(), kTitle);
+        QCOMPARE(dialog.Version->text(), QStringLiteral("Ver 1.0.8"));
+        QCOMPARE(dialog.Copyright->text(), QStringLiteral("E-mail:") + TfrmAbout::ContactEmail());
+        QCOMPARE(dialog.Comments->text(), TfrmAbout::ContactIm());
+        QCOMPARE(dialog.lblHomePage->text(), TfrmAbout::HomePage());
+        QVERIFY(QUrl(TfrmAbout::HomePage()).isValid());
+        QCOMPARE(dialog.lblHomePage->cursor().shape(), Qt::PointingHandCursor);
+
+        QTest::mouseClick(dialog.lblHomePage, Qt::LeftButton);
+        QCOMPARE(f.shell->opened, QStringList{TfrmAbout::HomePage()});
+        QVERIFY(dialog.isVisible());
+
+        QTest::keyClick(&dialog, Qt::Key_Return);   // OK is the default button
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // ---- all three ----
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char *dialog, const char *name, QRect r, const QString &text = {}) {
+            QTest::addRow("%s %s", dialog, name) << QString::fromLatin1(dialog) << QString::fromLatin1(name) << r << text;
+        };
+        row("picSet", "PageControl1", {8, 8, 721, 441});
+        row("picSet", "lbPicFile", {8, 8, 273, 353});
+        row("picSet", "btnAddPicFile", {8, 368, 137, 33}, QStringLiteral("添加图片(&A)"));
+        row("picSet", "btnDeletePicFile", {152, 368, 129, 33}, QStringLiteral("删除图片(&D)"));
+        row("picSet", "Panel1", {287, 8, 417, 353});
+        row("picSet", "btn1", {496, 464, 113, 33}, QStringLiteral("保存"));
+        row("picSet", "BitBtn1", {616, 464, 105, 33}, QStringLiteral("关闭(&C)"));
+        row("systemSet", "grp1", {8, 8, 329, 145});
+        row("systemSet", "chkRawss", {16, 24, 153, 17}, QStringLiteral("启动WINDOWS时启动"));
+        row("systemSet", "chkChangePicRandom", {16, 64, 137, 17}, QStringLiteral("随机更换图片"));
+        row("systemSet", "Label1", {16, 104, 121, 14}, QStringLiteral("壁纸更关时间间隔"));
+        row("systemSet", "seInterval", {131, 100, 65, 23});
+        row("systemSet", "Label2", {200, 104, 42, 14}, QStringLiteral("分钟"));
+        row("systemSet", "BitBtn1", {160, 160, 83, 33}, QStringLiteral("保存(&S)"));
+        row("systemSet", "BitBtn2", {256, 160, 75, 33}, QStringLiteral("关闭(&C)"));
+        row("about", "Panel1", {8, 8, 281, 161});
+        row("about", "ProgramIcon", {8, 8, 65, 57});
+        row("about", "ProductName", {88, 16, 113, 25});
+        row("about", "Version", {88, 40, 129, 13});
+        row("about", "Copyright", {8, 80, 233, 13});
+        row("about", "Comments", {8, 104, 97, 13});
+        row("about", "lblHomePage", {8, 128, 225, 13});
+        row("about", "OKButton", {111, 180, 75, 25}, QStringLiteral("OK"));
+    }
+    void layout()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, component);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        TDialogFixture f;
+        f.start();
+        std::unique_ptr<QDialog> form;
+        QString caption;
+        QSize client;
+        if (dialog == QLatin1String("picSet")) {
+            form = std::make_unique<TfrmPicSet>(f.main.get());
+            caption = QStringLiteral("图片设置");
+            client = {739, 510};
+        } else if (dialog == QLatin1String("systemSet")) {
+            form = std::make_unique<TfrmSystemSet>(f.main.get());
+            caption = QStringLiteral("系统设置");
+            client = {346, 203};
+        } else {
+            form = std::make_unique<TfrmAbout>(f.main.get());
+            caption = QStringLiteral("关于");
+            client = {298, 213};
+        }
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(form->size(), client);
+        QCOMPARE(form->minimumSize(), client);
+        QCOMPARE(form->maximumSize(), client);
+        QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // The Chinese texts get a CJK face: SimSun, or one of its stand-ins.
+        if (dialog != QLatin1String("about"))
+            QVERIFY2(QStringList({"SimSun", "Noto Sans CJK SC", "WenQuanYi Zen Hei"}).contains(QFontInfo(form->font()).family()),
+                     qPrintable(QFontInfo(form->font()).family()));
+
+        auto *widget = form->findChild<QWidget *>(component);
+        QVERIFY(widget);
+        if (qobject_cast<QLabel *>(widget)) {
+            // A label keeps its place and width; it only grows when the installed face is
+            // taller than the Windows font it was laid out for.
+            QCOMPARE(widget->pos(), geometry.topLeft());
+            QCOMPARE(widget->width(), geometry.width());
+            QCOMPARE(widget->height(), qMax(geometry.height(), widget->fontMetrics().height()));
+        } else {
+            QCOMPARE(widget->geometry(), geometry);
+        }
+        if (!text.isEmpty())
+            QCOMPARE(widget->property("text").toString(), text);
+    }
+
+    void timersTickWhileADialogIsOpen_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::newRow("picture settings") << "N8" << "TfrmPicSet";
+        QTest::newRow("system settings") << "N3" << "TfrmSystemSet";
+        QTest::newRow("about") << "N5" << "TfrmAbout";
+    }
+    void timersTickWhileADialogIsOpen()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, dialogClass);
+        TDialogFixture f;
+        const QStringList list{f.picture(QStringLiteral("a.bmp"), QSize(4, 4)), f.picture(QStringLiteral("b.bmp"), QSize(4, 4)),
+                               f.picture(QStringLiteral("c.bmp"), QSize(4, 4))};
+        f.start(list);
+        QAction *action = item == QLatin1String("N8") ? f.main->N8 : item == QLatin1String("N3") ? f.main->N3 : f.main->N5;
+        f.main->TimerCwp->SetInterval(25);
+
+        // Watches the open dialog and closes it after three ticks (or after three seconds).
+        QString opened;
+        QWidget *owner = nullptr;
+        qsizetype callsWhenOpened = -1, callsWhenClosed = -1;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (callsWhenOpened < 0) {
+                callsWhenOpened = f.desktop->calls.size();
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                owner = modal->parentWidget();
+            }
+            if (f.desktop->calls.size() >= callsWhenOpened + 3 || clock.elapsed() > 3000) {
+                callsWhenClosed = f.desktop->calls.size();
+                modal->close();
+            }
+        });
+        watch.start(10);
+        action->trigger();   // returns when the dialog is closed   // returns when the dialog is closed
+        watch.stop();
+        QCOMPARE(opened, dialogClass);
+        QCOMPARE(owner, f.main.get());
+        QVERIFY2(callsWhenClosed >= callsWhenOpened + 3,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(callsWhenOpened).arg(callsWhenClosed)));
+        QVERIFY(f.prompts->errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"
