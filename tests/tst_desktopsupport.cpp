@@ -112,6 +112,12 @@ QRgb TXServer::centre() const
     return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
 }
 
+QRgb TXServer::pixel(QPoint at) const
+{
+    const QImage image = grab();
+    return image.valid(at) ? image.pixel(at) : 0;
+}
+
 // ---- THome ----------------------------------------------------------------------------------
 
 THome::THome()

@@ -43,6 +43,8 @@ public:
     QImage grab() const;
     // The colour at the middle of the screen.
     QRgb centre() const;
+    // The colour of one pixel.
+    QRgb pixel(QPoint at) const;
 
 private:
     TChild FProcess;
