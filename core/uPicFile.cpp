@@ -23,28 +23,31 @@ qint32 TPicFile::RandomIndex() const
     return static_cast<qint32>(QRandomGenerator::global()->bounded(static_cast<quint32>(FPicList.size())));
 }
 
-void TPicFile::MovePrior()
+void TPicFile::Step(bool forward)
 {
     if (FPicList.isEmpty())
         return;
     if (GetConfig().GetChangePicRandom()) {
-        SetCurrentIndex(RandomIndex());
+        SetCurrentIndex(RandomIndex());   // the current entry may come again
         return;
     }
+    // Wraps at both ends; from -1 or below a step back lands on the last entry.
     const qint32 current = GetCurrentIndex();
-    SetCurrentIndex(current > 0 ? current - 1 : static_cast<qint32>(FPicList.size()) - 1);
+    const qint32 last = static_cast<qint32>(FPicList.size()) - 1;
+    if (forward)
+        SetCurrentIndex(current < last ? current + 1 : 0);
+    else
+        SetCurrentIndex(current > 0 ? current - 1 : last);
+}
+
+void TPicFile::MovePrior()
+{
+    Step(false);
 }
 
 void TPicFile::MoveNext()
 {
-    if (FPicList.isEmpty())
-        return;
-    if (GetConfig().GetChangePicRandom()) {
-        SetCurrentIndex(RandomIndex());
-        return;
-    }
-    const qint32 current = GetCurrentIndex();
-    SetCurrentIndex(current < FPicList.size() - 1 ? current + 1 : 0);
+    Step(true);
 }
 
 void TPicFile::DeleteCurrent()

@@ -32,5 +32,6 @@ protected:
     QStringList FPicList;
 
 private:
+    void Step(bool forward);
     qint32 RandomIndex() const;
 };
