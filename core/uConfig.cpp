@@ -4,7 +4,10 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -117,12 +120,48 @@ QString ExecutableFolder()
     return withTrailingSlash(QFileInfo(ExecutableFile()).absolutePath());
 }
 
+bool FolderIsWritable(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+QString AppFolderFor(const QString &exeFolder, const TFolderWritable &writable)
+{
+    if (writable(exeFolder))
+        return withTrailingSlash(exeFolder);
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return withTrailingSlash(dataHome) + QStringLiteral("LumivaWallpaper/");
+}
+
+void PrepareAppFolder(const QString &appFolder, const QString &exeFolder)
+{
+    const QString pictures = withTrailingSlash(appFolder) + QStringLiteral("Wallpaper/");
+    const bool firstUse = !QFileInfo::exists(withTrailingSlash(appFolder) + QStringLiteral("PictureList.xml"));
+    QDir().mkpath(pictures);
+    if (!firstUse)
+        return;   // the user may have deleted some on purpose
+    // A picture that cannot be copied shows up later as a missing file in the list.
+    for (int n = 1; n <= 5; ++n) {
+        const QString name = QStringLiteral("%1.JPG").arg(n);
+        if (!QFileInfo::exists(pictures + name))
+            QFile::copy(withTrailingSlash(exeFolder) + QStringLiteral("Wallpaper/") + name, pictures + name);
+    }
+}
+
 TConfig &GetConfig()
 {
     auto &config = globalConfig();
-    if (!config)
-        config = std::make_unique<TConfig>(ExecutableFolder(), ExecutableFile(),
+    if (!config) {
+        const QString exeFolder = ExecutableFolder();
+        const QString appFolder = AppFolderFor(exeFolder);
+        if (appFolder != exeFolder)
+            PrepareAppFolder(appFolder, exeFolder);
+        config = std::make_unique<TConfig>(appFolder, ExecutableFile(),
                                            std::make_unique<TXdgSessionStore>());
+    }
     return *config;
 }
 

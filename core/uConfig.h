@@ -5,6 +5,7 @@
 #include "uIniFile.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TSessionStore;
@@ -53,3 +54,15 @@ void SetConfig(std::unique_ptr<TConfig> config);
 QString ExecutableFile();
 // Its folder, ending in '/'.
 QString ExecutableFolder();
+
+// Whether the program may create and replace files in a folder.
+using TFolderWritable = std::function<bool(const QString &folder)>;
+bool FolderIsWritable(const QString &folder);
+// The folder the program keeps its files in, ending in '/': the executable's folder when the
+// program may write there (a build tree, a per-user install), else
+// $XDG_DATA_HOME/LumivaWallpaper/ (~/.local/share/LumivaWallpaper/ without it), as under a
+// system-wide install whose program folder is read-only.
+QString AppFolderFor(const QString &exeFolder, const TFolderWritable &writable = FolderIsWritable);
+// Makes a data folder ready: creates it and, on its first use (no picture list yet), copies
+// the first-start pictures missing from exeFolder's "Wallpaper/". Never overwrites a picture.
+void PrepareAppFolder(const QString &appFolder, const QString &exeFolder);
