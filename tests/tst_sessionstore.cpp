@@ -2,6 +2,8 @@
 #include "uErrors.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,6 +58,20 @@ private Q_SLOTS:
         const QByteArray text = f.readAll();
         QVERIFY(text.startsWith("[Desktop Entry]\nType=Application\n"));
         QVERIFY(text.contains("\nExec=\"/x y/lumiva-wallpaper\"\n"));
+        // Started before the panel, the program would find no tray to put its icon in.
+        QVERIFY(text.contains("\nX-GNOME-Autostart-Delay=5\n"));
+        QVERIFY(text.contains("\nX-KDE-autostart-after=panel\n"));
+        QVERIFY(text.contains("\nX-LXQt-Need-Tray=true\n"));
+
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, {store.autostartFile()});
+        QVERIFY(validate.waitForFinished(10000));
+        const QByteArray complaints = validate.readAll();
+        QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
     }
 
     void existingEntries_data()

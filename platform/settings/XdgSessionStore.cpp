@@ -182,7 +182,11 @@ void TXdgSessionStore::SetAutoRun(bool on, const QString &exePath)
         "Exec=%1\n"
         "Icon=lumiva-wallpaper\n"
         "Terminal=false\n"
-        "X-GNOME-Autostart-enabled=true\n").arg(escapeValue(quoteExecArgument(exePath)));
+        "X-GNOME-Autostart-enabled=true\n"
+        // The tray icon needs the panel: start after it.
+        "X-GNOME-Autostart-Delay=5\n"
+        "X-KDE-autostart-after=panel\n"
+        "X-LXQt-Need-Tray=true\n").arg(escapeValue(quoteExecArgument(exePath)));
     writeAtomically(file, content.toUtf8(), kEntryName);
 }
 
