@@ -1,9 +1,12 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
+# `make test` runs every test, then the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (`make test-asan` alone). `make fuzz` runs the fuzz targets.
 BUILD_DIR ?= build
 PRESET    ?= default
 JOBS      ?= $(shell nproc)
+FUZZ_SECONDS ?= 120
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test test-asan fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +20,35 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
+
+# Unit tests only (no desktop, no end-to-end), in build-asan; a leak fails the test.
+test-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS, in build-fuzz (clang); finds go to
+# build-fuzz/fuzz-artifacts/<target>/.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
+
+# Per-user install without root, into PREFIX (~/.local: the program in lib/lumiva-wallpaper/,
+# the menu entry, icon and AppStream data in share/), and its removal: the program's
+# settings and picture list stay unless PURGE=1. `make package`: the Debian package.
+PREFIX ?= $(HOME)/.local
+.PHONY: install uninstall package
+
+install: build
+	scripts/install-user install $(BUILD_DIR) "$(PREFIX)"
+
+uninstall:
+	scripts/install-user uninstall "$(PREFIX)" $(if $(PURGE),--purge)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-fuzz
