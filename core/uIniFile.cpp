@@ -38,9 +38,14 @@ struct TIniLines {
     }
 };
 
+// A byte-order mark (editors put one before the first line) is not part of the line: with
+// it, "[System]" on the first line would not read as a section header.
 QString trimmedLine(const QByteArray &line)
 {
-    return QString::fromUtf8(line).trimmed();
+    QString text = QString::fromUtf8(line);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text.trimmed();
 }
 
 // "[Name]" -> Name; empty optional for lines that are not section headers.

@@ -30,6 +30,12 @@ constexpr quint32 kColourTableSize = 256 * 4;
 // Rows are decoded into a buffer of about this size and written with one call; small
 // enough to stay in the CPU cache between decoding and writing.
 constexpr std::size_t kBatchBytes = 256 * 1024;
+// libjpeg keeps every coefficient of a picture stored in several scans (progressive ones)
+// until the last scan is in: 128 bytes per 8 x 8 block of each component. A header can claim
+// a size whose buffer runs into gigabytes while the file holds a few bytes of data; such a
+// picture is refused before anything is allocated. 1 GiB still decodes a progressive
+// picture of 178 megapixels at full colour resolution.
+constexpr quint64 kMaxDecoderMemory = quint64(1) << 30;
 
 QString systemMessage(const char *what, const QString &path, int error)
 {
@@ -216,6 +222,18 @@ std::vector<unsigned char> bmpHeaders(const BmpLayout &layout, const jpeg_decomp
     return h;
 }
 
+// What libjpeg will hold for a picture stored in several scans; 0 for a single scan, which
+// is decoded a row band at a time.
+quint64 coefficientBytes(jpeg_decompress_struct &info)
+{
+    if (!jpeg_has_multiple_scans(&info))
+        return 0;
+    quint64 blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += quint64(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+    return blocks * sizeof(JBLOCK);
+}
+
 void setDecodingOptions(jpeg_decompress_struct &info, bool grey)
 {
     info.scale_num = 1;
@@ -295,6 +313,14 @@ void ConvertJpgToBmpFile(const QString &source, const QString &dest)
     setDecodingOptions(*info, grey);
     decoder.run(source, [&] { jpeg_calc_output_dimensions(info); });
     const BmpLayout layout = layoutFor(info->output_width, info->output_height, grey, source);
+    quint64 wholePicture = 0;
+    decoder.run(source, [&] { wholePicture = coefficientBytes(*info); });
+    if (wholePicture > kMaxDecoderMemory)
+        throw EJpegError(QStringLiteral("%1: picture too large to decode (%2 x %3)")
+                             .arg(source).arg(info->image_width).arg(info->image_height));
+    // The same ceiling for libjpeg's own whole-picture buffers: beyond it, libjpeg fails
+    // instead of allocating.
+    info->mem->max_memory_to_use = long(kMaxDecoderMemory);
 
     TempFile out(dest);
     decoder.run(source, [&] { jpeg_start_decompress(info); });

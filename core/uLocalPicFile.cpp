@@ -103,19 +103,37 @@ struct FirstError {
     bool seen = false;
     QString reason;
     int line = 0;
+    QByteArray encoding;               // the document's, as the parser decoded it
+    xmlParserCtxtPtr document = nullptr;
 };
 
+const char *encodingOf(const xmlParserCtxt *ctxt)
+{
+    const xmlParserInputPtr input = ctxt->input;
+    return input && input->buf && input->buf->encoder ? input->buf->encoder->name : nullptr;
+}
+
 // Per-parser structured handler: keeps the first error (warnings don't stop the parse) and
-// keeps libxml2 from printing anything.
+// keeps libxml2 from printing anything. A fatal error in the document itself ends the parse:
+// only the first error is reported, and libxml2 would otherwise go on looking for more, which
+// a hostile file can make very slow: nested parameter entities, which libxml2 expands inside
+// the document type declaration whatever the options, give thousands of errors per second
+// for hours. Errors met while libxml2 checks an entity's content come from a parser of its
+// own, which is left to finish: libxml2 marks the entity as broken only then.
 void recordFirstError(void *userData, xmlErrorPtr error)
 {
-    const auto *ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    auto *ctxt = static_cast<xmlParserCtxtPtr>(userData);
     auto *first = ctxt ? static_cast<FirstError *>(ctxt->_private) : nullptr;
-    if (!first || first->seen || !error || error->level < XML_ERR_ERROR)
+    if (!first || !error || error->level < XML_ERR_ERROR)
         return;
-    first->seen = true;
-    first->reason = QString::fromUtf8(error->message ? error->message : "Unknown XML error").trimmed();
-    first->line = error->line;
+    if (!first->seen) {
+        first->seen = true;
+        first->reason = QString::fromUtf8(error->message ? error->message : "Unknown XML error").trimmed();
+        first->line = error->line;
+        first->encoding = encodingOf(first->document);
+    }
+    if (error->level == XML_ERR_FATAL && ctxt == first->document && ctxt->instate != XML_PARSER_EOF)
+        xmlStopParser(ctxt);
 }
 
 // The first 40 characters of the given source line (counted from 1, split at LF as libxml2
@@ -168,18 +186,22 @@ XmlDocPtr parse(const QByteArray &source)
 {
     XmlParserCtxtPtr ctxt(checked(xmlNewParserCtxt()));
     FirstError first;
+    first.document = ctxt.get();
     ctxt->_private = &first;
     ctxt->sax->serror = recordFirstError;
+    // A UTF-8 byte-order mark settles the encoding: an editor that saved the file as UTF-8
+    // with one may have left the old encoding declaration in place.
+    const int options = kParseOptions | (source.startsWith("\xEF\xBB\xBF") ? XML_PARSE_IGNORE_ENC : 0);
     XmlDocPtr doc(xmlCtxtReadMemory(ctxt.get(), source.constData(), int(source.size()), nullptr,
-                                    nullptr, kParseOptions));
+                                    nullptr, options));
     if (doc && ctxt->wellFormed)
         return doc;
-    const xmlParserInputPtr input = ctxt->input;
-    const char *encoding = input && input->buf && input->buf->encoder ? input->buf->encoder->name
-                                                                      : nullptr;
-    if (!first.seen)
+    if (!first.seen) {
         first.reason = QStringLiteral("The document is not well-formed.");
-    throw parseError(first.reason, first.line, sourceLine(source, first.line, encoding));
+        first.encoding = encodingOf(ctxt.get());
+    }
+    throw parseError(first.reason, first.line,
+                     sourceLine(source, first.line, first.encoding.isEmpty() ? nullptr : first.encoding.constData()));
 }
 
 bool isNamed(const xmlNode *node, const char *name)
