@@ -26,6 +26,7 @@ private Q_SLOTS:
     void showsAndKeepsPicture();
     void samePathShowsNewPicture();
     void pathLikeAnOption();
+    void detectsSession();
     void noDesktopRunning();
 
 private:
@@ -101,6 +102,13 @@ void TstDesktopLxde::pathLikeAnOption()
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
     QCOMPARE(Kept(), file);
     QVERIFY(FDesktop.running());
+}
+
+// The program's own detection, with the real probe, while pcmanfm runs the desktop.
+void TstDesktopLxde::detectsSession()
+{
+    qputenv("XDG_CURRENT_DESKTOP", "LXDE");
+    QCOMPARE(CreateDesktopWallpaper()->Name(), QStringLiteral("lxde"));
 }
 
 void TstDesktopLxde::noDesktopRunning()

@@ -1,6 +1,7 @@
 // LXQt against the real pcmanfm-qt drawing the desktop on a private X server and session
 // bus: the picture drawn, the settings it keeps, and the picture after a new login.
 
+#include "wallpaper/DesktopFactory.h"
 #include "wallpaper/FreshPathWallpaper.h"
 #include "wallpaper/dbus/LxqtWallpaper.h"
 
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void showsPictureAndKeepsPlacement();
     void samePathShowsNewPicture();
     void pictureBackAfterNewLogin();
+    void detectsSession();
 
 private:
     bool StartDesktop(QString *error);
@@ -132,6 +134,13 @@ void TstDesktopLxqt::pictureBackAfterNewLogin()
     QCOMPARE(ReadAll(Saved(QStringLiteral("Desktop/Wallpaper"))), ReadAll(file));
     // Nothing to do the second time.
     QVERIFY(!FWallpaper->RestoreKeptWallpaper());
+}
+
+// The program's own detection, with the real probe, while pcmanfm-qt runs the desktop.
+void TstDesktopLxqt::detectsSession()
+{
+    const TEnvironmentScope scope(FEnv);
+    QCOMPARE(CreateDesktopWallpaper()->Name(), QStringLiteral("lxqt"));
 }
 
 QTEST_GUILESS_MAIN(TstDesktopLxqt)

@@ -1,6 +1,7 @@
 // XFCE against the real xfconfd (activated on a private session bus) and xfdesktop drawing
 // on a private X server: the channel's properties and the drawn pixels both change.
 
+#include "wallpaper/DesktopFactory.h"
 #include "wallpaper/FreshPathWallpaper.h"
 #include "wallpaper/dbus/XfceWallpaper.h"
 
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void createsPropertiesForEveryWorkspace();
     void samePathShowsNewPicture();
     void writesOnlyExistingProperties();
+    void detectsSession_data();
+    void detectsSession();
 
 private:
     QVariantMap Properties();
@@ -59,6 +62,7 @@ private:
     bool ResetChannel();
 
     THome FHome;
+    QProcessEnvironment FEnv;
     TXServer FServer;
     TSessionBus FBus;
     TChild FWindowManager;
@@ -75,6 +79,7 @@ void TstDesktopXfce::initTestCase()
     env.insert(QStringLiteral("DISPLAY"), FServer.display());
     QVERIFY2(FBus.start(env, {QStringLiteral("org.xfce.Xfconf.service")}, &error), qPrintable(error));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBus.address());
+    FEnv = env;
 
     FConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(FBus.address(), QStringLiteral("xfce")));
     QVERIFY(FConnection->isConnected());
@@ -187,6 +192,29 @@ void TstDesktopXfce::writesOnlyExistingProperties()
     QCOMPARE(images.keys(), existing);
     QCOMPARE(ReadAll(images.first().toString()), ReadAll(file));
     QCOMPARE(images.last(), images.first());
+}
+
+// The program's own detection in this session, with the real probes: xfconfd is on the bus,
+// the desktops whose services are not fall back to the X server.
+void TstDesktopXfce::detectsSession_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("XFCE") << "XFCE" << "xfce";
+    QTest::newRow("KDE without plasmashell") << "KDE" << "x11";
+    QTest::newRow("LXQt without pcmanfm-qt") << "LXQt" << "x11";
+    QTest::newRow("LXDE without pcmanfm running") << "LXDE" << "x11";
+    QTest::newRow("Deepin without its daemon") << "Deepin" << "x11";
+}
+
+void TstDesktopXfce::detectsSession()
+{
+    QFETCH(QString, desktop);
+    QFETCH(QString, expected);
+    QProcessEnvironment env = FEnv;
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+    const TEnvironmentScope scope(env);
+    QCOMPARE(CreateDesktopWallpaper()->Name(), expected);
 }
 
 QTEST_GUILESS_MAIN(TstDesktopXfce)
