@@ -24,7 +24,7 @@ TWallpaperFiles::TWallpaperFiles(QString folder)
 QString TWallpaperFiles::DefaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/LumivaWallpaper/wallpapers");
+        + QStringLiteral("/LumivaWallpaper/shown");
 }
 
 // Names sort by time: "wallpaper-<ms since 1970, 15 digits>-<n>.<suffix>".

@@ -13,7 +13,8 @@ public:
     // An empty folder means DefaultFolder().
     explicit TWallpaperFiles(QString folder = {});
 
-    // $XDG_DATA_HOME/LumivaWallpaper/wallpapers: kept across logins, unlike a cache.
+    // $XDG_DATA_HOME/LumivaWallpaper/shown: kept across logins, unlike a cache, and apart
+    // from the program's own files there ("Wallpaper/", "Wallpaper.bmp").
     static QString DefaultFolder();
     QString Folder() const { return FFolder; }
 
