@@ -26,6 +26,8 @@ int main(int argc, char *argv[])
 
     TMainDeps deps;
     deps.desktop = CreateDesktopWallpaper();
+    // Shows the kept picture again where the desktop forgot it (a new X server); not a change.
+    deps.desktop->RestoreKeptWallpaper();
     deps.prompts = std::make_unique<TMessageBoxPrompts>();
     deps.shell = std::make_unique<TDesktopShell>();
     deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmPicSet>(owner); };

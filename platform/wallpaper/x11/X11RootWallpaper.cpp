@@ -20,7 +20,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcX11Wallpaper, "lumiva.wallpaper.x11")
+Q_LOGGING_CATEGORY(lcX11Wallpaper, "lumiva.wallpaper.x11", QtCriticalMsg)   // a failed change is not reported
 
 // ---- xcb handles ------------------------------------------------------------------------
 
