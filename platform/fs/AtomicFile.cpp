@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +33,31 @@ mode_t modeFor(const QByteArray &target)
     return 0666 & ~mask;
 }
 
+QByteArray folderOf(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
+}
+
+QByteArray procFdPath(int fd)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+}
+
+// An unnamed file in the target's folder (O_TMPFILE); -1 where the file system or the
+// kernel has none, or where /proc is missing and the file could not be named later.
+int openAnonymous(const QByteArray &target)
+{
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#else
+    Q_UNUSED(target);
+    return -1;
+#endif
+}
+
 } // namespace
 
 bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset)
@@ -53,9 +79,12 @@ bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset)
 
 TTempFile::TTempFile(const QString &target)
     : FTarget(resolvedTarget(target))
-    , FTempName(FTarget + ".tmp-XXXXXX")
 {
-    FFd = ::mkostemp(FTempName.data(), O_CLOEXEC);
+    FFd = openAnonymous(FTarget);
+    if (FFd < 0) {
+        FTempName = FTarget + ".tmp-XXXXXX";
+        FFd = ::mkostemp(FTempName.data(), O_CLOEXEC);
+    }
     if (FFd >= 0)
         ::fchmod(FFd, modeFor(FTarget));
 }
@@ -65,9 +94,28 @@ TTempFile::~TTempFile()
     if (FFd >= 0) {
         const int saved = errno;   // keep the reason of the step that failed
         ::close(FFd);
-        ::unlink(FTempName.constData());
+        if (!FTempName.isEmpty())
+            ::unlink(FTempName.constData());
         errno = saved;
     }
+}
+
+// Gives the unnamed file a name beside the target, for the rename.
+bool TTempFile::LinkAnonymous()
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QByteArray name = FTarget + ".tmp-";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
+        if (::linkat(AT_FDCWD, procFdPath(FFd).constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            FTempName = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool TTempFile::Commit(TFlush flush)
@@ -75,12 +123,15 @@ bool TTempFile::Commit(TFlush flush)
     if (FFd < 0)
         return false;
     const bool flushed = flush == TFlush::No || ::fsync(FFd) == 0;
+    const bool named = flushed && (!FTempName.isEmpty() || LinkAnonymous());
+    const int linkError = errno;
     const bool closed = ::close(FFd) == 0;
     FFd = -1;
-    if (flushed && closed && ::rename(FTempName.constData(), FTarget.constData()) == 0)
+    if (named && closed && ::rename(FTempName.constData(), FTarget.constData()) == 0)
         return true;
-    const int saved = errno;
-    ::unlink(FTempName.constData());
+    const int saved = named || !flushed ? errno : linkError;
+    if (!FTempName.isEmpty())
+        ::unlink(FTempName.constData());
     errno = saved;
     return false;
 }

@@ -18,7 +18,9 @@ bool WriteFileAtomically(const QString &fileName, const QByteArray &content);
 // Writes all of data at offset, retrying short writes and interrupted calls.
 bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset);
 
-// A temporary file beside a target, renamed over it by Commit(); removed otherwise.
+// A temporary file beside a target, renamed over it by Commit(); removed otherwise. Where the
+// file system allows it, the file has no name until Commit() links it, just before the rename:
+// a process killed while writing leaves nothing behind.
 class TTempFile {
 public:
     explicit TTempFile(const QString &target);
@@ -34,8 +36,10 @@ public:
     bool Commit(TFlush flush = TFlush::Yes);
 
 private:
+    bool LinkAnonymous();
+
     QByteArray FTarget;
-    QByteArray FTempName;
+    QByteArray FTempName;   // empty while the file has no name
     int FFd = -1;
 };
 

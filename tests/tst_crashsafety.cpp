@@ -1,0 +1,161 @@
+// The program killed while it saves: tests/crashwriter saves the settings file, the list file
+// and the bitmap in a loop, and is killed with SIGKILL at random moments. Afterwards each
+// file is one complete version, never a mix or a cut-off one.
+
+#include "CrashVersions.h"
+#include "TestJpeg.h"
+#include "uIniFile.h"
+#include "uJpegToBmp.h"
+#include "uLocalPicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(content), content.size());
+}
+
+// A settings file as a user may keep it: long, with comments and other sections.
+QByteArray handEditedSettings()
+{
+    QByteArray ini = "; Lumiva wallpaper settings, edited by hand\n[Notes]\n";
+    for (int i = 0; i < 3000; ++i)
+        ini += "; line " + QByteArray::number(i) + " of the notes the user keeps here\n";
+    return ini + "[System]\nPicChangeInterval=5\nCurrentIndex=0\n";
+}
+
+struct TFileVersions {
+    QString name;
+    std::map<QByteArray, QString> complete;   // content -> which version
+    bool mayBeAbsent = false;
+};
+
+} // namespace
+
+class TstCrashSafety : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+    std::vector<TFileVersions> FFiles;
+    QString FJpegs[2];
+
+    QString path(const QString &name) const { return FDir.filePath(name); }
+
+    // What each file may hold at any moment: its state before the first save, or one of
+    // the two versions the writer saves, each made here with the same code.
+    void expectVersions()
+    {
+        QTemporaryDir scratch;
+        const QByteArray seed = handEditedSettings();
+        TFileVersions ini{QStringLiteral("Wallpaper.ini"), {{seed, QStringLiteral("as before")}}};
+        TFileVersions list{QStringLiteral("PictureList.xml"), {}, true};
+        TFileVersions bitmap{QStringLiteral("Wallpaper.bmp"), {}, true};
+        for (int v = 0; v < 2; ++v) {
+            const QString iniFile = scratch.filePath(QStringLiteral("Wallpaper.ini"));
+            writeFile(iniFile, seed);
+            TIniFile(iniFile).WriteInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"),
+                                           crashversions::CurrentIndex(v));
+            ini.complete[readFile(iniFile)] = QStringLiteral("version %1").arg(v);
+            list.complete[TLocalPicFile::Serialize(crashversions::PictureList(v))] = QStringLiteral("version %1").arg(v);
+            const QString bmpFile = scratch.filePath(QStringLiteral("Wallpaper.bmp"));
+            ConvertJpgToBmpFile(FJpegs[v], bmpFile);
+            bitmap.complete[readFile(bmpFile)] = QStringLiteral("version %1").arg(v);
+        }
+        QCOMPARE(ini.complete.size(), std::size_t(3));
+        QCOMPARE(list.complete.size(), std::size_t(2));
+        QCOMPARE(bitmap.complete.size(), std::size_t(2));
+        FFiles = {ini, list, bitmap};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(FDir.isValid());
+        for (int v = 0; v < 2; ++v) {
+            FJpegs[v] = path(QStringLiteral("source%1.jpg").arg(v));
+            // Several megabytes of bitmap each, in different shapes.
+            writeFile(FJpegs[v], testjpeg::Make({v == 0 ? 1600 : 1000, v == 0 ? 1000 : 1400, 3, false, false, v}));
+        }
+        expectVersions();
+    }
+
+    void killedWhileSaving()
+    {
+        const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/crashwriter");
+        QVERIFY2(QFileInfo(writer).isExecutable(), qPrintable(writer));
+        const QString home = path(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        writeFile(home + QStringLiteral("/Wallpaper.ini"), handEditedSettings());
+
+        std::map<QString, std::set<QString>> seen;
+        QRandomGenerator random(20240601);
+        QElapsedTimer clock;
+        clock.start();
+        int kills = 0;
+        // Bounded by count and by time; a slow machine (or a sanitizer build) makes fewer.
+        while (kills < 200 && clock.elapsed() < 30000) {
+            QProcess process;
+            process.setProgram(writer);
+            process.setArguments({home, FJpegs[0], FJpegs[1]});
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start();
+            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+            QThread::usleep(random.bounded(200000));
+            QVERIFY2(process.state() == QProcess::Running, "the writer stopped by itself");
+            process.kill();   // SIGKILL: no destructor, no flush
+            QVERIFY(process.waitForFinished());
+            ++kills;
+
+            for (const TFileVersions &file : FFiles) {
+                const QString name = home + QLatin1Char('/') + file.name;
+                if (!QFileInfo::exists(name)) {
+                    QVERIFY2(file.mayBeAbsent, qPrintable(file.name + QStringLiteral(" lost")));
+                    seen[file.name].insert(QStringLiteral("absent"));
+                    continue;
+                }
+                const auto version = file.complete.find(readFile(name));
+                QVERIFY2(version != file.complete.end(),
+                         qPrintable(QStringLiteral("%1 is no complete version after kill %2 (%3 bytes)")
+                                        .arg(file.name).arg(kills).arg(QFileInfo(name).size())));
+                seen[file.name].insert(version->second);
+            }
+        }
+
+        const QStringList leftovers = QDir(home).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
+        qInfo("%d kills in %lld ms; temporary files left by them: %lld", kills, clock.elapsed(),
+              qint64(leftovers.size()));
+        for (const auto &[name, versions] : seen)
+            qInfo("%s seen as: %s", qPrintable(name), qPrintable(QStringList(versions.begin(), versions.end()).join(", ")));
+        QVERIFY2(kills >= 50, "too few kills to mean anything");
+        // The kills landed all over the loop: every file was caught in both versions.
+        for (const TFileVersions &file : FFiles) {
+            QVERIFY2(seen[file.name].count(QStringLiteral("version 0")) && seen[file.name].count(QStringLiteral("version 1")),
+                     qPrintable(file.name));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCrashSafety)
+#include "tst_crashsafety.moc"

@@ -1,0 +1,258 @@
+// Every save of the program on a disk that takes no more: it fails with its own message,
+// the file it would have replaced stays whole, and once there is room again the same save
+// goes through. Two ways to run out: a file-size limit (RLIMIT_FSIZE, always available) and
+// a real full file system (a small tmpfs in a mount namespace of this test's own, where the
+// machine lets us make one).
+
+#include "RecordingWallpaper.h"
+#include "TestJpeg.h"
+#include "TestSupport.h"
+#include "uConfig.h"
+#include "uErrors.h"
+#include "uLocalPicFile.h"
+#include "uWallPaper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+enum class TDiskFull { SizeLimit, FullTmpfs };
+
+// Caps the size of files this process writes; a write past it fails with EFBIG (SIGXFSZ is
+// ignored meanwhile, or it would end the process).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+// Takes every free block of the file system that holds folder, until destroyed.
+class TFiller {
+public:
+    explicit TFiller(const QString &folder) : FName(QFile::encodeName(folder + QStringLiteral("/filler")))
+    {
+        const int fd = ::open(FName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), block.size()) > 0) {
+        }
+        FFull = errno == ENOSPC;
+        ::fsync(fd);
+        ::close(fd);
+    }
+    ~TFiller() { ::unlink(FName.constData()); }
+    bool full() const { return FFull; }
+
+private:
+    QByteArray FName;
+    bool FFull = false;
+};
+
+// A program folder with every file the program writes already there.
+struct TSavedHome {
+    TTestHome home;
+    TRecordingWallpaper desktop;
+    QStringList notices;
+    std::unique_ptr<TWallPaper> engine;
+    QString picture;
+
+    TSavedHome()
+    {
+        GetConfig().SetRunTimes(1);
+        GetConfig().SetAutoRun(true);
+        GetConfig().SetCurrentIndex(0);
+        GetConfig().SetPicChangeIntervalMinutes(30);
+        home.writeFile(QStringLiteral("new.jpg"), testjpeg::Make({64, 48, 3, false, false, 1}));
+        home.writeFile(QStringLiteral("old.jpg"), testjpeg::Make({48, 64, 3, false, false, 2}));
+        picture = home.file(QStringLiteral("new.jpg"));
+        TLocalPicFile::WriteListFile(home.file(QStringLiteral("PictureList.xml")),
+                                     {picture, home.file(QStringLiteral("b.jpg"))});
+        engine = std::make_unique<TWallPaper>(desktop);
+        engine->FOnShowMessage = [this](const QString &m) { notices << m; };
+        // The bitmap of an earlier picture.
+        engine->ConvertJpgToBmp(home.file(QStringLiteral("old.jpg")), TWallPaper::BitmapFileName());
+    }
+};
+
+// One save of the program; returns the message of what it raised, or of its notice.
+using TSave = std::function<QString(TSavedHome &)>;
+
+template <typename E, typename F>
+QString messageOf(F &&step)
+{
+    try {
+        step();
+    } catch (const E &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// The content of each file, or a mark for a file that is not there.
+QMap<QString, QByteArray> snapshot(const QStringList &files)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString &file : files) {
+        QFile f(file);
+        contents[file] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    return contents;
+}
+
+QStringList folderContents(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TSave)
+Q_DECLARE_METATYPE(TDiskFull)
+
+class TstFullDisk : public QObject {
+    Q_OBJECT
+
+private:
+    QString FTmpfs;   // empty when this machine gives us none
+
+    static QString iniFile() { return GetConfig().FAppPath + QStringLiteral("Wallpaper.ini"); }
+    static QString listFile() { return GetConfig().FAppPath + QStringLiteral("PictureList.xml"); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Our own mount namespace (this thread only), with nothing passed back to the
+        // machine's, and a 512 kB tmpfs in it.
+        QByteArray point = QFile::encodeName(QDir::tempPath() + QStringLiteral("/fulldisk-XXXXXX"));
+        if (!::mkdtemp(point.data()))
+            return;
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount("tmpfs", point.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700") == 0)
+            FTmpfs = QFile::decodeName(point);
+        else
+            ::rmdir(point.constData());
+    }
+
+    void cleanupTestCase()
+    {
+        if (!FTmpfs.isEmpty()) {
+            ::umount(QFile::encodeName(FTmpfs).constData());
+            ::rmdir(QFile::encodeName(FTmpfs).constData());
+        }
+    }
+
+    void everySave_data()
+    {
+        QTest::addColumn<TDiskFull>("how");
+        QTest::addColumn<TSave>("save");
+        QTest::addColumn<QString>("message");   // %1: the program folder
+        QTest::addColumn<QString>("file");      // the file the save replaces, in the program folder or config home
+
+        const QList<std::tuple<const char *, TSave, QString, QString>> saves = {
+            {"cursor", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetCurrentIndex(1); }); },
+             QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
+            {"random order", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetChangePicRandom(true); }); },
+             QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
+            {"interval", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetPicChangeIntervalMinutes(5); }); },
+             QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
+            {"advertisement day", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetRightBottomDate(20240101); }); },
+             QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
+            {"picture list", [](TSavedHome &h) { return messageOf<EXmlError>([&] { h.engine->SavePicList({QStringLiteral("/x.jpg")}); }); },
+             QStringLiteral("Unable to write to %1PictureList.xml ("), QStringLiteral("PictureList.xml")},
+            {"delete current picture", [](TSavedHome &h) { return messageOf<EXmlError>([&] { h.engine->DeleteCurrentPicture(); }); },
+             QStringLiteral("Unable to write to %1PictureList.xml ("), QStringLiteral("PictureList.xml")},
+            {"wallpaper bitmap", [](TSavedHome &h) { h.engine->ApplyCurrentPicture(); return h.notices.join(u'|'); },
+             QStringLiteral("%1new.jpg 图片转换失败。"), QStringLiteral("Wallpaper.bmp")},
+            {"autostart entry", [](TSavedHome &) { return messageOf<ERegistryError>([] { GetConfig().SetAutoRun(true); }); },
+             QStringLiteral("Failed to set data for 'LumivaWallpaper'"), QString()},
+            {"start counter", [](TSavedHome &) { return messageOf<ERegistryError>([] { GetConfig().SetRunTimes(2); }); },
+             QStringLiteral("Failed to set data for 'RunTimes'"), QString()},
+        };
+        for (const auto &[name, save, message, file] : saves) {
+            QTest::addRow("%s, file-size limit", name) << TDiskFull::SizeLimit << save << message << file;
+            QTest::addRow("%s, full file system", name) << TDiskFull::FullTmpfs << save << message << file;
+        }
+    }
+
+    void everySave()
+    {
+        QFETCH(TDiskFull, how);
+        QFETCH(TSave, save);
+        QFETCH(QString, message);
+        QFETCH(QString, file);
+        if (how == TDiskFull::FullTmpfs) {
+            if (FTmpfs.isEmpty())
+                QSKIP("no tmpfs of our own here (needs a private mount namespace)");
+            qputenv("TMPDIR", QFile::encodeName(FTmpfs));
+        }
+        const auto restoreTmp = qScopeGuard([] { qunsetenv("TMPDIR"); });
+
+        TSavedHome h;
+        const QStringList files{listFile(), iniFile(), TWallPaper::BitmapFileName(),
+                                TXdgSessionStoreFiles().first, TXdgSessionStoreFiles().second};
+        const auto before = snapshot(files);
+        const QStringList listBefore = h.engine->GetPicList();
+        const QStringList folderBefore = folderContents(GetConfig().FAppPath);
+
+        QString actual;
+        {
+            std::unique_ptr<TFileSizeLimit> limit;
+            std::unique_ptr<TFiller> filler;
+            if (how == TDiskFull::SizeLimit)
+                limit = std::make_unique<TFileSizeLimit>(1);   // one byte gets through, then EFBIG
+            else
+                QVERIFY((filler = std::make_unique<TFiller>(FTmpfs))->full());
+            actual = save(h);
+        }
+
+        QVERIFY2(actual.startsWith(message.arg(GetConfig().FAppPath)),
+                 qPrintable(QStringLiteral("message: %1").arg(actual)));
+        // Nothing lost: every file as before, no temporary file left, the list held as before.
+        QCOMPARE(snapshot(files), before);
+        QCOMPARE(h.engine->GetPicList(), listBefore);
+        QCOMPARE(folderContents(GetConfig().FAppPath), folderBefore);
+
+        // With room again, the same save goes through.
+        h.notices.clear();
+        QCOMPARE(save(h), QString());
+        if (!file.isEmpty())
+            QVERIFY(snapshot(files) != before);
+    }
+
+private:
+    // The autostart entry and the start counter.
+    static std::pair<QString, QString> TXdgSessionStoreFiles()
+    {
+        const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+        return {home + QStringLiteral("/autostart/LumivaWallpaper.desktop"), home + QStringLiteral("/LumivaWallpaper/RunTimes")};
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFullDisk)
+#include "tst_fulldisk.moc"
