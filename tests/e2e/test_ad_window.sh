@@ -172,8 +172,13 @@ until [[ $colour == "#1e90ff" ]]; do
   sleep 0.1
 done
 "$repo/scripts/test-desktop" screenshot "$TEST_DESKTOP_DIR" "$keep/e2e_ad_window.png"
-mapfile -t engine < <(process_tree "$helper_pid")
-((${#engine[@]} > 1)) || fail "the helper runs no web engine processes"
+# Its web engine runs in child processes (polled: under load they can lag behind the page).
+for _ in $(seq 50); do
+  mapfile -t engine < <(process_tree "$helper_pid")
+  ((${#engine[@]} > 1)) && break
+  sleep 0.1
+done
+((${#engine[@]} > 1)) || fail "the helper runs no web engine processes (tree: ${engine[*]}; $(ps -o pid=,ppid=,comm= -e | grep -i -e webengine -e lumiva | tr '\n' ';'))"
 say "helper and web engine: ${#engine[@]} processes"
 say "screenshot while resting: $keep/e2e_ad_window.png"
 
