@@ -16,23 +16,10 @@ D=$work/desktop
 app=$work/app
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
-passed=0 failed=0
-ok() { passed=$((passed + 1)); echo "ok   - $1"; }
-not_ok() { failed=$((failed + 1)); echo "FAIL - $1"; }
-check() { local what=$1; shift; if "$@"; then ok "$what"; else not_ok "$what"; fi; }
-now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
-eventually() { # SECONDS COMMAND...: polls every 100 ms
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    (($(now_ms) >= deadline)) && return 1
-    sleep 0.1
-  done
-}
+source "$root/tests/e2e/lib.sh"
 cleanup() { "$td" stop "$D" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-in_d() { "$td" exec "$D" -- "$@"; }
 bus_get() { # OBJECT INTERFACE PROPERTY (on the StatusNotifierWatcher)
   in_d dbus-send --session --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
     /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
@@ -141,5 +128,4 @@ check "the wallpaper stays after exit" shows '#ff00ff'
 check "the program printed nothing" test ! -s "$work/program.log"
 [[ -s $work/program.log ]] && sed 's/^/# program: /' "$work/program.log"
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+summary
