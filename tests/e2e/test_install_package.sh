@@ -29,7 +29,7 @@ if [[ $(id -u) != 0 ]]; then
   fi
   as_root=(sudo -n)
 fi
-apt() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive timeout 300 apt-get -q -y "$@"; }
+apt() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive timeout 300 apt-get -q -y -o DPkg::Lock::Timeout=60 "$@"; }
 installed() { [[ $(dpkg-query -W -f='${Status}' lumiva-wallpaper 2>/dev/null) == "install ok installed" ]]; }
 
 installed_by_us=0
