@@ -1,22 +1,5 @@
-# Shared by the install tests (sourced): results, polling, the test desktop in $D and the
-# installed program's tray menu. Needs $td (scripts/test-desktop) and $D.
-
-passed=0 failed=0
-ok() { passed=$((passed + 1)); echo "ok   - $1"; }
-not_ok() { failed=$((failed + 1)); echo "FAIL - $1"; }
-check() { local what=$1; shift; if "$@"; then ok "$what"; else not_ok "$what"; fi; }
-now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
-eventually() { # SECONDS COMMAND...: polls every 100 ms
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    (($(now_ms) >= deadline)) && return 1
-    sleep 0.1
-  done
-}
-finish() { echo "$passed passed, $failed failed"; ((failed == 0)); }
-
-in_d() { "$td" exec "$D" -- "$@"; }
+# Shared by the install tests (sourced, after lib.sh): the test desktop's tray, the
+# installed program's process and its tray menu. Needs $td (scripts/test-desktop) and $D.
 
 # Tray icons registered with the panel's StatusNotifierWatcher.
 item_count() {

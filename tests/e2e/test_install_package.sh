@@ -18,6 +18,8 @@ td=$root/scripts/test-desktop
 work=$(mktemp -d "${TMPDIR:-/tmp}/e2e-install-package.XXXXXX")
 D=$work/desktop
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# shellcheck source=lib.sh
+source "$root/tests/e2e/lib.sh"
 # shellcheck source=install_helpers.sh
 source "$root/tests/e2e/install_helpers.sh"
 
@@ -51,7 +53,7 @@ t0=$(now_ms)
 check "cpack builds the package" test $? = 0
 echo "# cpack took $(($(now_ms) - t0)) ms"
 deb=$(echo "$work"/pkg/lumiva-wallpaper_*_*.deb)
-[[ -f $deb ]] || { not_ok "the package file is there"; sed 's/^/# cpack: /' "$work/cpack.log"; finish; exit; }
+[[ -f $deb ]] || { not_ok "the package file is there"; sed 's/^/# cpack: /' "$work/cpack.log"; summary; exit; }
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "# Depends: $depends"
 for lib in libqt6widgets6 libqt6webenginewidgets6 libqt6dbus6 libqt6svg6 libjpeg62-turbo libxml2 libxcb1; do
@@ -82,7 +84,7 @@ check "the installed metadata passes appstreamcli validate" \
   appstreamcli validate --no-net /usr/share/metainfo/com.lumiva.Wallpaper.metainfo.xml
 
 # --- from the menu, in a read-only program folder ------------------------------------------
-"$td" start "$D" >/dev/null || { not_ok "the test desktop starts"; finish; exit; }
+"$td" start "$D" >/dev/null || { not_ok "the test desktop starts"; summary; exit; }
 data=$D/home/.local/share/LumivaWallpaper
 exe=$folder/lumiva-wallpaper
 # Root may write anywhere: the program then sees its folder as read-only as a user does,
@@ -124,4 +126,4 @@ check "no file of the package is left" test -z "$left"
 [[ -n $left ]] && sed 's/^/# left: /' <<<"$left"
 check "the user's list and pictures stay" test -s "$data/PictureList.xml" -a -s "$data/Wallpaper/1.JPG"
 
-finish
+summary

@@ -15,13 +15,15 @@ td=$root/scripts/test-desktop
 work=$(mktemp -d "${TMPDIR:-/tmp}/e2e-install-user.XXXXXX")
 D=$work/desktop
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# shellcheck source=lib.sh
+source "$root/tests/e2e/lib.sh"
 # shellcheck source=install_helpers.sh
 source "$root/tests/e2e/install_helpers.sh"
 
 cleanup() { "$td" stop "$D" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-"$td" start "$D" >/dev/null || { not_ok "the test desktop starts"; finish; exit; }
+"$td" start "$D" >/dev/null || { not_ok "the test desktop starts"; summary; exit; }
 t_start=$(now_ms)
 home=$D/home
 prefix=$home/.local
@@ -94,4 +96,4 @@ check "and leaves ~/.local as it was before the install" cmp -s "$work/before" "
 check "the program folder is gone" test ! -e "$folder"
 
 echo "# install, menu start, run and uninstall took $(($(now_ms) - t_start)) ms"
-finish
+summary
