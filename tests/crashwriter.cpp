@@ -24,10 +24,15 @@ int main(int argc, char *argv[])
                                         std::make_unique<TXdgSessionStore>(dir + QStringLiteral("/config"))));
     const QStringList lists[] = {crashversions::PictureList(0), crashversions::PictureList(1)};
     TLocalPicFile pictures(TLocalPicFile::TEmptyStart{});
+    // "ready" once saving starts, a dot after each round: the test times its kills by them.
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
     for (unsigned round = 0;; ++round) {
         const int version = int(round % 2);
         GetConfig().SetCurrentIndex(crashversions::CurrentIndex(version));
         pictures.SavePicList(lists[version]);
         ConvertJpgToBmpFile(jpegs[version], GetConfig().FAppPath + QStringLiteral("Wallpaper.bmp"));
+        std::fputc('.', stdout);
+        std::fflush(stdout);
     }
 }

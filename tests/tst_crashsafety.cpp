@@ -89,6 +89,37 @@ private:
         FFiles = {ini, list, bitmap};
     }
 
+    QString writer() const { return QCoreApplication::applicationDirPath() + QStringLiteral("/crashwriter"); }
+
+    // Starts the writer on home and waits until it begins to save.
+    void startWriter(QProcess &process, const QString &home) const
+    {
+        process.setProgram(writer());
+        process.setArguments({home, FJpegs[0], FJpegs[1]});
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+        while (!process.canReadLine())
+            QVERIFY2(process.waitForReadyRead(10000), "the writer did not start saving");
+        QCOMPARE(process.readLine(), QByteArray("ready\n"));
+    }
+
+    // How long one round of the three saves takes here (a sanitizer build is much slower).
+    qint64 roundMs()
+    {
+        QTemporaryDir home;
+        QProcess process;
+        startWriter(process, home.path());
+        QElapsedTimer clock;
+        clock.start();
+        int rounds = 0;
+        while (rounds < 4 && process.waitForReadyRead(10000))
+            rounds += int(process.readAll().count('.'));
+        process.kill();
+        process.waitForFinished();
+        return rounds > 0 ? clock.elapsed() / rounds : 0;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -103,8 +134,11 @@ private Q_SLOTS:
 
     void killedWhileSaving()
     {
-        const QString writer = QCoreApplication::applicationDirPath() + QStringLiteral("/crashwriter");
-        QVERIFY2(QFileInfo(writer).isExecutable(), qPrintable(writer));
+        QVERIFY2(QFileInfo(writer()).isExecutable(), qPrintable(writer()));
+        const qint64 round = roundMs();
+        QVERIFY2(round > 0, "the writer saved nothing");
+        // Kills spread over the first three rounds of each run.
+        const quint32 maxDelayUs = quint32(3 * round * 1000);
         const QString home = path(QStringLiteral("home"));
         QVERIFY(QDir().mkpath(home));
         writeFile(home + QStringLiteral("/Wallpaper.ini"), handEditedSettings());
@@ -115,14 +149,10 @@ private Q_SLOTS:
         clock.start();
         int kills = 0;
         // Bounded by count and by time; a slow machine (or a sanitizer build) makes fewer.
-        while (kills < 200 && clock.elapsed() < 30000) {
+        while (kills < 200 && clock.elapsed() < 45000) {
             QProcess process;
-            process.setProgram(writer);
-            process.setArguments({home, FJpegs[0], FJpegs[1]});
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start();
-            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
-            QThread::usleep(random.bounded(200000));
+            startWriter(process, home);
+            QThread::usleep(random.bounded(maxDelayUs));
             QVERIFY2(process.state() == QProcess::Running, "the writer stopped by itself");
             process.kill();   // SIGKILL: no destructor, no flush
             QVERIFY(process.waitForFinished());
@@ -144,8 +174,8 @@ private Q_SLOTS:
         }
 
         const QStringList leftovers = QDir(home).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
-        qInfo("%d kills in %lld ms; temporary files left by them: %lld", kills, clock.elapsed(),
-              qint64(leftovers.size()));
+        qInfo("%d kills in %lld ms (a round of saves takes %lld ms); temporary files left by them: %lld",
+              kills, clock.elapsed(), round, qint64(leftovers.size()));
         for (const auto &[name, versions] : seen)
             qInfo("%s seen as: %s", qPrintable(name), qPrintable(QStringList(versions.begin(), versions.end()).join(", ")));
         QVERIFY2(kills >= 50, "too few kills to mean anything");
