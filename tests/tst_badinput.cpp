@@ -230,7 +230,7 @@ private Q_SLOTS:
             << QStringLiteral("Start tag expected, '<' not found\nLine: 1\n\uFFFDPNG") << 1;
         QStringList big;
         const QByteArray bigFile = bigListFile(&big);
-        QTest::newRow("50 MB list") << bigFile << big << QString() << 400;
+        QTest::newRow("50 MB list") << bigFile << big << QString() << 512;
         const QByteArray longPath(50 * 1024 * 1024, 'a');
         QTest::newRow("50 MB in one path")
             << "<PicInfo><PicItem><FileName>" + longPath + "</FileName></PicItem></PicInfo>"
