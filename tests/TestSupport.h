@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 class TTestHome {
 public:
     TTestHome();
@@ -22,4 +24,19 @@ public:
 
 private:
     QTemporaryDir FDir;
+};
+
+// Caps the size of files this process writes while it lives: a write past the cap fails
+// part-way with EFBIG, as on a full disk (SIGXFSZ is ignored meanwhile, or it would end the
+// process).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
 };

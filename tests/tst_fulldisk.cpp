@@ -28,29 +28,6 @@ namespace {
 
 enum class TDiskFull { SizeLimit, FullTmpfs };
 
-// Caps the size of files this process writes; a write past it fails with EFBIG (SIGXFSZ is
-// ignored meanwhile, or it would end the process).
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
-};
-
 // Takes every free block of the file system that holds folder, until destroyed.
 class TFiller {
 public:

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "uErrors.h"
 #include "uIniFile.h"
 
@@ -5,8 +6,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 class TstIniFile : public QObject {
     Q_OBJECT
@@ -165,19 +164,15 @@ private Q_SLOTS:
         TIniFile ini(FFile);
 
         // A file-size limit makes the write of the new content fail half-way.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QString message;
-        try {
-            ini.WriteString(QStringLiteral("System"), QStringLiteral("Key"), QString(500, QLatin1Char('9')));
-        } catch (const EIniFileError &e) {
-            message = e.message();
+        {
+            TFileSizeLimit limit(64);
+            try {
+                ini.WriteString(QStringLiteral("System"), QStringLiteral("Key"), QString(500, QLatin1Char('9')));
+            } catch (const EIniFileError &e) {
+                message = e.message();
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &saved);
 
         QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(FFile));
         QCOMPARE(readRaw(), old);
