@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -184,6 +185,22 @@ BmpLayout layoutFor(quint64 width, quint64 height, bool grey, const QString &sou
             quint32(pixelOffset), quint32(imageSize), quint32(fileSize)};
 }
 
+// A bitmap the disk cannot hold is refused before a byte of it is written: writing until the
+// disk is full would make every other program's writes fail meanwhile. (A few hundred bytes
+// of arithmetic-coded JPEG can describe a picture of a hundred megapixels.) A reserve of 1 %
+// of the file system, at most 64 MB, stays free.
+void checkFreeSpace(const QString &dest, quint64 bitmapSize)
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(QFileInfo(dest).absolutePath()).constData(), &disk) != 0)
+        return;   // the write itself will tell
+    const quint64 available = quint64(disk.f_bavail) * disk.f_frsize;
+    const quint64 reserve = std::min<quint64>(64 << 20, quint64(disk.f_blocks) * disk.f_frsize / 100);
+    if (bitmapSize + reserve > available)
+        throw EJpegError(QStringLiteral("%1: not enough free space for the bitmap (%2 kB needed, %3 kB free)")
+                             .arg(dest).arg((bitmapSize + 1023) / 1024).arg(available / 1024));
+}
+
 void put16(unsigned char *p, quint16 v)
 {
     p[0] = uchar(v);
@@ -321,6 +338,7 @@ void ConvertJpgToBmpFile(const QString &source, const QString &dest)
     // The same ceiling for libjpeg's own whole-picture buffers: beyond it, libjpeg fails
     // instead of allocating.
     info->mem->max_memory_to_use = long(kMaxDecoderMemory);
+    checkFreeSpace(dest, layout.fileSize);
 
     TempFile out(dest);
     decoder.run(source, [&] { jpeg_start_decompress(info); });

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "uConfig.h"
 #include "uErrors.h"
+#include "uJpegToBmp.h"
 #include "uLocalPicFile.h"
 #include "uWallPaper.h"
 
@@ -22,6 +23,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -220,6 +222,32 @@ private Q_SLOTS:
         QCOMPARE(save(h), QString());
         if (!file.isEmpty())
             QVERIFY(snapshot(files) != before);
+    }
+
+    // A picture whose bitmap the disk cannot hold is refused before anything is written,
+    // instead of being written until the disk is full.
+    void bitmapLargerThanTheFreeSpace()
+    {
+        if (FTmpfs.isEmpty())
+            QSKIP("no tmpfs of our own here (needs a private mount namespace)");
+        qputenv("TMPDIR", QFile::encodeName(FTmpfs));
+        const auto restoreTmp = qScopeGuard([] { qunsetenv("TMPDIR"); });
+        TSavedHome h;
+        const QByteArray oldBitmap = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
+        // 500 x 400 pixels: a bitmap of 586 kB, on a file system of 512 kB.
+        h.home.writeFile(QStringLiteral("new.jpg"), testjpeg::Make({500, 400, 3, false, false, 3}));
+        const auto freeBytes = [this] {
+            struct statvfs disk {};
+            ::statvfs(QFile::encodeName(FTmpfs).constData(), &disk);
+            return quint64(disk.f_bavail) * disk.f_frsize;
+        };
+        const quint64 before = freeBytes();
+
+        const QString message = messageOf<EJpegError>([&] { ConvertJpgToBmpFile(h.picture, TWallPaper::BitmapFileName()); });
+
+        QVERIFY2(message.contains(QStringLiteral("not enough free space for the bitmap (586 kB needed")), qPrintable(message));
+        QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), oldBitmap);
+        QCOMPARE(freeBytes(), before);
     }
 
 private:
