@@ -1,12 +1,15 @@
 #include "HyprlandWallpaper.h"
 
+#include "fs/AtomicFile.h"
 #include "wallpaper/WallpaperSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -57,17 +60,47 @@ bool THyprlandWallpaper::SafePath(const QString &path)
 
 QByteArray THyprlandWallpaper::UpdatedConfig(const QByteArray &config, const QString &file)
 {
+    // The user's own file: every other line, blank ones and comments included, stays as
+    // it is, byte for byte.
+    QList<QByteArray> lines;
+    if (!config.isEmpty()) {
+        lines = config.split('\n');
+        if (config.endsWith('\n'))
+            lines.removeLast();
+    }
     QByteArray out;
-    for (const QByteArray &line : config.split('\n')) {
+    for (const QByteArray &line : std::as_const(lines)) {
         if (IsKeyLine(line, "preload") || IsKeyLine(line, "wallpaper"))
             continue;
         out += line + '\n';
     }
-    while (out.endsWith("\n\n") || out == "\n")
-        out.chop(1);
     const QByteArray path = file.toUtf8();
     out += "preload = " + path + "\nwallpaper = ," + path + '\n';
     return out;
+}
+
+void THyprlandWallpaper::KeepInConfig(const QString &file) const
+{
+    // A file we cannot read (or a link to nothing) is the user's, not an empty one: it stays.
+    QByteArray config;
+    QFile old(FConfigFile);
+    const QFileInfo info(FConfigFile);
+    if (info.exists() || info.isSymLink()) {
+        if (!old.open(QIODevice::ReadOnly)) {
+            qCDebug(lcWallpaper) << "hyprland: cannot read" << FConfigFile << "- left as it is";
+            return;
+        }
+        config = old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            qCDebug(lcWallpaper) << "hyprland: cannot read" << FConfigFile << "- left as it is";
+            return;
+        }
+    }
+    QDir().mkpath(info.absolutePath());
+    if (!fs::WriteFileAtomically(FConfigFile, UpdatedConfig(config, file))) {
+        const int error = errno;
+        qCDebug(lcWallpaper) << "hyprland: cannot write" << FConfigFile << std::strerror(error);
+    }
 }
 
 bool THyprlandWallpaper::SetWallpaper(const QString &file)
@@ -82,15 +115,6 @@ bool THyprlandWallpaper::SetWallpaper(const QString &file)
         return false;
     Hyprpaper({QStringLiteral("unload"), QStringLiteral("unused")}); // frees the pictures shown before
 
-    QByteArray config;
-    QFile old(FConfigFile);
-    if (old.open(QIODevice::ReadOnly))
-        config = old.readAll();
-    QDir().mkpath(QFileInfo(FConfigFile).absolutePath());
-    QSaveFile updated(FConfigFile);
-    if (updated.open(QIODevice::WriteOnly)) {
-        updated.write(UpdatedConfig(config, file));
-        updated.commit();
-    }
+    KeepInConfig(file);   // shown in any case; kept for the next login where the file allows
     return true;
 }
