@@ -113,6 +113,8 @@ cp "$work/question.png" e2e_tray_question.png 2>/dev/null   # buttons 是(Y) / �
 in_d xdotool key Return
 check "Enter removes red from the list" eventually 5 sh -c '! grep -q pics/red.bmp "$0"' "$app/PictureList.xml"
 check "and shows the picture after the next one (blue)" eventually 5 shows '#0000ff'
+choose Down Down Return
+check "上一个 from there shows lime, now the first entry" eventually 5 shows '#00ff00'
 
 # --- reload after a hand edit --------------------------------------------------------------------
 list yellow magenta
