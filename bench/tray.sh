@@ -74,9 +74,16 @@ alive "10 s after start"
 echo "lumiva: resident 10 s after start: $(status_of VmRSS) kB"
 
 # 100 steps through the menu the panel shows (the DBusMenu "clicked" event of 下一个).
+# Our item is the one whose bus connection belongs to our process: the watcher's list is not
+# in the order the items registered.
 registered=$(items) || fail "the StatusNotifierWatcher does not answer"
-service=$({ grep -o "':[0-9.]*" <<<"$registered" || true; } | tr -d "'" | tail -n 1)   # ours registered last
-[[ -n $service ]] || fail "no tray icon among the registered items: $registered"
+service=
+for name in $({ grep -o "':[0-9.]*" <<<"$registered" || true; } | tr -d "'"); do
+  owner=$(in_d gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name") || continue
+  [[ $owner == "(uint32 $pid,)" ]] && service=$name
+done
+[[ -n $service ]] || fail "no tray item of the program (pid $pid) among the registered ones: $registered"
 layout=$(in_d gdbus call --session --dest "$service" --object-path /MenuBar \
   --method com.canonical.dbusmenu.GetLayout -- 0 -1 "['label']") || fail "no menu from $service"
 next_id=$(grep -oP "\(\K[0-9]+(?=, \{[^}]*'label': <'下一个'>)" <<<"$layout" || true)
