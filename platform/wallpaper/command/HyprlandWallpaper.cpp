@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -32,6 +33,22 @@ bool IsKeyLine(const QByteArray &line, const char *key)
     if (!trimmed.startsWith(key))
         return false;
     return trimmed.mid(qstrlen(key)).trimmed().startsWith('=');
+}
+
+// The whole file, empty when there is none; nullopt when it is there (a link to nothing
+// included) but cannot be read.
+std::optional<QByteArray> ReadIfThere(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return QByteArray();
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return content;
 }
 
 } // namespace
@@ -82,22 +99,13 @@ QByteArray THyprlandWallpaper::UpdatedConfig(const QByteArray &config, const QSt
 void THyprlandWallpaper::KeepInConfig(const QString &file) const
 {
     // A file we cannot read (or a link to nothing) is the user's, not an empty one: it stays.
-    QByteArray config;
-    QFile old(FConfigFile);
-    const QFileInfo info(FConfigFile);
-    if (info.exists() || info.isSymLink()) {
-        if (!old.open(QIODevice::ReadOnly)) {
-            qCDebug(lcWallpaper) << "hyprland: cannot read" << FConfigFile << "- left as it is";
-            return;
-        }
-        config = old.readAll();
-        if (old.error() != QFileDevice::NoError) {
-            qCDebug(lcWallpaper) << "hyprland: cannot read" << FConfigFile << "- left as it is";
-            return;
-        }
+    const std::optional<QByteArray> config = ReadIfThere(FConfigFile);
+    if (!config) {
+        qCDebug(lcWallpaper) << "hyprland: cannot read" << FConfigFile << "- left as it is";
+        return;
     }
-    QDir().mkpath(info.absolutePath());
-    if (!fs::WriteFileAtomically(FConfigFile, UpdatedConfig(config, file))) {
+    QDir().mkpath(QFileInfo(FConfigFile).absolutePath());
+    if (!fs::WriteFileAtomically(FConfigFile, UpdatedConfig(*config, file))) {
         const int error = errno;
         qCDebug(lcWallpaper) << "hyprland: cannot write" << FConfigFile << std::strerror(error);
     }
