@@ -1,6 +1,7 @@
 #include "DesktopFactory.h"
 
 #include "FreshPathWallpaper.h"
+#include "RedetectingWallpaper.h"
 #include "WallpaperSupport.h"
 #include "command/HyprlandWallpaper.h"
 #include "command/LxdeWallpaper.h"
@@ -76,7 +77,6 @@ std::unique_ptr<TDesktopWallpaper> CreateDesktopWallpaper(TDesktopKind kind)
 
 std::unique_ptr<TDesktopWallpaper> CreateDesktopWallpaper()
 {
-    const TDesktopKind kind = DetectDesktop(ProcessEnvironment(), DesktopServicePresent);
-    qCDebug(lcWallpaper) << "wallpaper back end:" << DesktopKindName(kind);
-    return CreateDesktopWallpaper(kind);
+    return std::make_unique<TRedetectingWallpaper>(ProcessEnvironment(), DesktopServicePresent,
+                                                   [](TDesktopKind kind) { return CreateDesktopWallpaper(kind); });
 }

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-// Detects the session (DetectDesktop with the real probe) and builds its back end. Call
+// Detects the session (DetectDesktop with the real probe) and builds its back end; while
+// that is a fallback, every change detects again (TRedetectingWallpaper). Call
 // RestoreKeptWallpaper() on the result once at program start.
 std::unique_ptr<TDesktopWallpaper> CreateDesktopWallpaper();
 

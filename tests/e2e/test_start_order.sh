@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The program starts before the desktop's own shell, as it may at login: it falls back to
+# painting the root window. Once the shell is on the bus, "下一个" goes to the shell and
+# shows on screen (the shell's desktop window covers the root window: a change painted
+# behind it would be invisible), the shell keeps it in its own settings, and the next
+# picture, decoded into the same "Wallpaper.bmp", shows too.
+#
+# Usage: test_start_order.sh BUILD/bin SHELL
+#   SHELL  lxqt   pcmanfm-qt drawing the desktop of an LXQt session
+#          kde    plasmashell (Plasma 5), under kwin_x11 without compositing
+set -uo pipefail
+
+bin=${1:?usage: test_start_order.sh BUILD/bin lxqt|kde}
+shell=${2:?usage: test_start_order.sh BUILD/bin lxqt|kde}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+td=$root/scripts/test-desktop
+work=$(mktemp -d "${TMPDIR:-/tmp}/e2e-order.XXXXXX")
+D=$work/desktop
+app=$work/app
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+source "$root/tests/e2e/lib.sh"
+cleanup() { "$td" stop "$D" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+case $shell in
+  lxqt)
+    session=LXQt programs=(pcmanfm-qt) service=org.pcmanfm.PCManFM
+    settings=.config/pcmanfm-qt/lxqt/settings.conf key=Wallpaper=
+    start_shell() { in_session pcmanfm-qt --desktop --profile=lxqt >"$work/shell.log" 2>&1 & }
+    ;;
+  kde)
+    session=KDE programs=(kwin_x11 plasmashell) service=org.kde.plasmashell
+    settings=.config/plasma-org.kde.plasma.desktop-appletsrc key=Image=file://
+    start_shell() {
+      in_session env KWIN_COMPOSE=N kwin_x11 --replace >"$work/kwin.log" 2>&1 &
+      in_session plasmashell --no-respawn >"$work/shell.log" 2>&1 &
+    }
+    ;;
+  *) echo "unknown shell $shell" >&2; exit 2 ;;
+esac
+for p in "${programs[@]}"; do
+  command -v "$p" >/dev/null || { echo "SKIP: $p is not installed (scripts/install-deps test)"; exit 77; }
+done
+
+# The test desktop clears the desktop's name: the program and the shell get it here.
+in_session() { in_d env XDG_CURRENT_DESKTOP=$session "$@"; }
+pixel() { "$td" pixel "$D" 160 120; }
+near() { # #rrggbb #rrggbb: each channel within 8 (a JPEG's solid colour decodes a shade off)
+  local a=${1#\#} b=${2#\#} i d
+  [[ ${#a} == 6 && ${#b} == 6 ]] || return 1
+  for i in 0 2 4; do
+    d=$((16#${a:i:2} - 16#${b:i:2}))
+    ((d >= -8 && d <= 8)) || return 1
+  done
+}
+shows() { near "$(pixel)" "$1"; }
+not_shows() { ! shows "$1"; }
+program_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
+on_bus() {
+  in_d dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
+}
+menu_open() { in_d xdotool search --onlyvisible --classname '^lumiva-wallpaper$' >/dev/null; }
+choose() { # KEYS...: open the menu with a left click on the icon, then type
+  "$td" click-tray "$D" 1 10 >/dev/null
+  eventually 5 menu_open || { echo "# the menu did not open"; return 1; }
+  sleep 0.4   # the popup takes the keyboard a moment after it is mapped
+  in_d xdotool key --delay 80 "$@"
+}
+next() { choose Down Down Down Return; }   # 下一个, the menu's third entry
+kept() { grep -q "^$key$D/home/.local/share/LumivaWallpaper/shown/" "$D/home/$settings"; }
+
+# Two bitmaps, then two JPEGs: both JPEGs reach the desktop through "Wallpaper.bmp".
+mkdir -p "$app/pics"
+cp "$bin/lumiva-wallpaper" "$app/"
+convert -size 64x48 xc:#ff0000 "BMP3:$app/pics/red.bmp"
+convert -size 64x48 xc:#00ff00 "BMP3:$app/pics/lime.bmp"
+convert -size 64x48 xc:#0000ff -quality 95 "$app/pics/blue.jpg"
+convert -size 64x48 xc:#ffff00 -quality 95 "$app/pics/yellow.jpg"
+{
+  printf '<?xml version="1.0" encoding="GB2312"?>\n<PicInfo>'
+  for p in red.bmp lime.bmp blue.jpg yellow.jpg; do printf '<PicItem><FileName>%s</FileName></PicItem>' "$app/pics/$p"; done
+  printf '</PicInfo>\n'
+} >"$app/PictureList.xml"
+
+"$td" start "$D" >/dev/null || { not_ok "the test desktop starts"; summary; exit 1; }
+t0=$(now_ms)
+in_session "$app/lumiva-wallpaper" >"$work/program.log" 2>&1 &
+program_pid=$!
+check "the icon shows in the panel" eventually 15 sh -c '[ -n "$("$0" tray-icon "$1" 1)" ]' "$td" "$D"
+
+next
+check "before $shell's shell, 下一个 paints the root window (lime)" eventually 5 shows '#00ff00'
+
+start_shell
+check "$service comes onto the bus" eventually 30 on_bus "$service"
+check "and its desktop covers the root window" eventually 20 not_shows '#00ff00'
+"$td" screenshot "$D" "$work/shell.png"
+t1=$(now_ms)
+next
+check "after the shell came, 下一个 shows on its desktop (blue, a JPEG)" eventually 10 shows '#0000ff'
+echo "# shown $(($(now_ms) - t1)) ms after the menu"
+check "and the shell keeps it in its own settings" eventually 5 kept
+check "the picture shown came through Wallpaper.bmp" test -f "$app/Wallpaper.bmp"
+"$td" screenshot "$D" "$work/blue.png"
+
+next
+check "the next 下一个, through the same Wallpaper.bmp, shows too (yellow)" eventually 10 shows '#ffff00'
+"$td" screenshot "$D" "$work/yellow.png"
+cp "$work/yellow.png" "e2e_start_order_$shell.png" 2>/dev/null
+
+choose x
+check "退出程序 ends the program" eventually 10 program_gone
+check "the program printed nothing" test ! -s "$work/program.log"
+[[ -s $work/program.log ]] && sed 's/^/# program: /' "$work/program.log"
+((failed)) && for f in "$work"/shell.log "$work"/kwin.log; do [[ -s $f ]] && tail -n 20 "$f" | sed "s|^|# $(basename "$f"): |"; done
+echo "# whole check $(($(now_ms) - t0)) ms"
+
+summary
