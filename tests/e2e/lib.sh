@@ -21,3 +21,27 @@ summary() {
   echo "$passed passed, $failed failed"
   ((failed == 0))
 }
+
+# The program's tray menu over D-Bus (com.canonical.dbusmenu), chosen the way a tray that
+# draws the menu itself chooses it (GNOME's AppIndicator extension, Plasma's tray). The
+# script defines `on_session CMD...`, which runs CMD on its session bus.
+tray_item() { # the bus name of the first item registered with the tray
+  on_session gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
+    grep -o ':[0-9]*\.[0-9]*' | head -n 1
+}
+tray_choose() { # LABEL: clicks the entry of that caption in the first item's menu
+  local item menu id
+  item=$(tray_item) && [[ -n $item ]] || return 1
+  menu=$(on_session gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu |
+    sed -n "s/.*objectpath '\([^']*\)'.*/\1/p")
+  [[ -n $menu ]] || return 1
+  # An entry reads "(ID, {'label': <'CAPTION'>}, ...".
+  id=$(on_session gdbus call --session --dest "$item" --object-path "$menu" \
+    --method com.canonical.dbusmenu.GetLayout 0 -1 "['label']" |
+    grep -o "([0-9]*, {'label': <'$1'>" | head -n 1 | grep -o '^([0-9]*' | tr -d '(')
+  [[ -n $id ]] || return 1
+  on_session gdbus call --session --dest "$item" --object-path "$menu" \
+    --method com.canonical.dbusmenu.Event "$id" clicked '<int32 0>' 0 >/dev/null
+}

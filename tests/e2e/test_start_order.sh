@@ -3,7 +3,9 @@
 # painting the root window. Once the shell is on the bus, "下一个" goes to the shell and
 # shows on screen (the shell's desktop window covers the root window: a change painted
 # behind it would be invisible), the shell keeps it in its own settings, and the next
-# picture, decoded into the same "Wallpaper.bmp", shows too.
+# picture, decoded into the same "Wallpaper.bmp", shows too. The menu's entries are chosen
+# over D-Bus, as the shell's own tray chooses them (a click in the panel is
+# test_tray_program.sh's part; Plasma's panel would cover the test desktop's here).
 #
 # Usage: test_start_order.sh BUILD/bin SHELL
 #   SHELL  lxqt   pcmanfm-qt drawing the desktop of an LXQt session
@@ -25,12 +27,12 @@ trap cleanup EXIT
 
 case $shell in
   lxqt)
-    session=LXQt programs=(pcmanfm-qt) service=org.pcmanfm.PCManFM
+    session=LXQt programs=(pcmanfm-qt) patience=10 service=org.pcmanfm.PCManFM
     settings=.config/pcmanfm-qt/lxqt/settings.conf key=Wallpaper=
     start_shell() { in_session pcmanfm-qt --desktop --profile=lxqt >"$work/shell.log" 2>&1 & }
     ;;
   kde)
-    session=KDE programs=(kwin_x11 plasmashell) service=org.kde.plasmashell
+    session=KDE programs=(kwin_x11 plasmashell) patience=40 service=org.kde.plasmashell   # 1.5 s idle, 9 s busy
     settings=.config/plasma-org.kde.plasma.desktop-appletsrc key=Image=file://
     start_shell() {
       in_session env KWIN_COMPOSE=N kwin_x11 --replace >"$work/kwin.log" 2>&1 &
@@ -61,14 +63,9 @@ on_bus() {
   in_d dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
 }
-menu_open() { in_d xdotool search --onlyvisible --classname '^lumiva-wallpaper$' >/dev/null; }
-choose() { # KEYS...: open the menu with a left click on the icon, then type
-  "$td" click-tray "$D" 1 10 >/dev/null
-  eventually 5 menu_open || { echo "# the menu did not open"; return 1; }
-  sleep 0.4   # the popup takes the keyboard a moment after it is mapped
-  in_d xdotool key --delay 80 "$@"
-}
-next() { choose Down Down Down Return; }   # 下一个, the menu's third entry
+on_session() { in_d "$@"; }
+tray_item_there() { [[ -n $(tray_item) ]]; }
+next() { tray_choose '下一个'; }
 kept() { grep -q "^$key$D/home/.local/share/LumivaWallpaper/shown/" "$D/home/$settings"; }
 
 # Two bitmaps, then two JPEGs: both JPEGs reach the desktop through "Wallpaper.bmp".
@@ -88,7 +85,7 @@ convert -size 64x48 xc:#ffff00 -quality 95 "$app/pics/yellow.jpg"
 t0=$(now_ms)
 in_session "$app/lumiva-wallpaper" >"$work/program.log" 2>&1 &
 program_pid=$!
-check "the icon shows in the panel" eventually 15 sh -c '[ -n "$("$0" tray-icon "$1" 1)" ]' "$td" "$D"
+check "the icon registers with the tray" eventually 15 tray_item_there
 
 next
 check "before $shell's shell, 下一个 paints the root window (lime)" eventually 5 shows '#00ff00'
@@ -99,18 +96,18 @@ check "and its desktop covers the root window" eventually 20 not_shows '#00ff00'
 "$td" screenshot "$D" "$work/shell.png"
 t1=$(now_ms)
 next
-check "after the shell came, 下一个 shows on its desktop (blue, a JPEG)" eventually 10 shows '#0000ff'
+check "after the shell came, 下一个 shows on its desktop (blue, a JPEG)" eventually $patience shows '#0000ff'
 echo "# shown $(($(now_ms) - t1)) ms after the menu"
 check "and the shell keeps it in its own settings" eventually 5 kept
 check "the picture shown came through Wallpaper.bmp" test -f "$app/Wallpaper.bmp"
 "$td" screenshot "$D" "$work/blue.png"
 
 next
-check "the next 下一个, through the same Wallpaper.bmp, shows too (yellow)" eventually 10 shows '#ffff00'
+check "the next 下一个, through the same Wallpaper.bmp, shows too (yellow)" eventually $patience shows '#ffff00'
 "$td" screenshot "$D" "$work/yellow.png"
 cp "$work/yellow.png" "e2e_start_order_$shell.png" 2>/dev/null
 
-choose x
+tray_choose '退出程序(_X)'
 check "退出程序 ends the program" eventually 10 program_gone
 check "the program printed nothing" test ! -s "$work/program.log"
 [[ -s $work/program.log ]] && sed 's/^/# program: /' "$work/program.log"

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The real program in a real GNOME Shell: headless, Wayland, two virtual monitors, Debian's
+# AppIndicator extension for the tray. The program (through Xwayland) picks the GNOME back
+# end by itself; "下一个" is chosen from its tray menu over D-Bus, the way the extension's
+# menu chooses it; the shell's own screenshots show the picture on both monitors, also
+# the second time through the same "Wallpaper.bmp" and with the dark colour scheme, and the
+# shell's settings hold the copy we handed it.
+#
+# GNOME Shell needs a login manager on a system bus: python3-dbusmock's logind stands in
+# on a private one. Every process started here (and every one the buses start on demand)
+# carries this run's marker in its environment, and goes at the end.
+#
+# Usage: test_gnome_shell.sh BUILD/bin
+set -uo pipefail
+
+bin=${1:?usage: test_gnome_shell.sh BUILD/bin}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/e2e-gnome.XXXXXX")
+app=$work/app
+readonly W=1280 H=800
+
+source "$root/tests/e2e/lib.sh"
+
+for p in gnome-shell Xwayland dbus-daemon gdbus gsettings; do
+  command -v "$p" >/dev/null || { echo "SKIP: $p is not installed (scripts/install-deps test)"; exit 77; }
+done
+/usr/bin/python3 -c "import dbusmock" 2>/dev/null || { echo "SKIP: python3-dbusmock is not installed"; exit 77; }
+[[ -d /usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com ]] ||
+  { echo "SKIP: gnome-shell-extension-appindicator is not installed"; exit 77; }
+
+# --- a private session -----------------------------------------------------------------------
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS XDG_SESSION_DESKTOP \
+  DESKTOP_SESSION SESSION_MANAGER XAUTHORITY QT_QPA_PLATFORMTHEME GSETTINGS_BACKEND
+export LUMIVA_GNOME_TEST=$work
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland NO_AT_BRIDGE=1
+mkdir -p "$HOME" "$app/pics" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+ours() { # the processes carrying this run's marker
+  grep -lsz "^LUMIVA_GNOME_TEST=$work\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "$$"
+}
+cleanup() {
+  local pids
+  pids=$(ours)
+  [[ -n $pids ]] && kill $pids 2>/dev/null
+  for _ in $(seq 30); do pids=$(ours); [[ -z $pids ]] && break; sleep 0.1; done
+  [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat >"$work/system.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:dir=$work</listen>
+  <policy context="default">
+    <allow user="*"/><allow own="*"/><allow send_destination="*"/><allow receive_sender="*"/>
+  </policy>
+</busconfig>
+CONF
+bus() { # CONFIG...: a bus daemon of ours; prints its address
+  dbus-daemon "$@" --nofork --print-address=3 3>"$work/address.$$" >/dev/null 2>&1 &
+  eventually 5 test -s "$work/address.$$" && head -n 1 "$work/address.$$" && rm -f "$work/address.$$"
+}
+t0=$(now_ms)
+DBUS_SYSTEM_BUS_ADDRESS=$(bus --config-file="$work/system.conf") &&
+  DBUS_SESSION_BUS_ADDRESS=$(bus --session) ||
+  { not_ok "the private buses start"; summary; exit 1; }
+export DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+/usr/bin/python3 -m dbusmock --system --template logind >"$work/logind.log" 2>&1 &
+system_has() { gdbus call --system --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true; }
+check "the stand-in login manager is on the system bus" eventually 10 system_has org.freedesktop.login1
+
+# The tray is the AppIndicator extension, switched on before the shell starts.
+gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
+gnome-shell --headless --wayland --unsafe-mode --virtual-monitor ${W}x$H --virtual-monitor ${W}x$H \
+  >"$work/shell.log" 2>&1 &
+shell_eval() { # JS: the shell's answer, or failure
+  local out
+  out=$(gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.gnome.Shell.Eval "$1" 2>/dev/null) && [[ $out == "(true, "* ]] && printf '%s\n' "$out"
+}
+# It opens in the overview; the desktop shows once it is closed.
+overview_closed() { shell_eval "Main.overview.hide(); '' + Main.overview.visible" | grep -q '"false"'; }
+check "GNOME Shell starts, and its overview closes" eventually 40 overview_closed
+echo "# shell up $(($(now_ms) - t0)) ms after start"
+xdisplay=$(shell_eval "imports.gi.GLib.getenv('DISPLAY')" | sed -n 's/.*"\(:[0-9]*\)".*/\1/p')
+check "the shell offers Xwayland ($xdisplay)" test -n "$xdisplay"
+echo "# $(gnome-shell --version)"
+
+shot() { # FILE: the shell's own screenshot of both monitors
+  gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.Screenshot false false "$1" | grep -q true
+}
+pixel_at() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f'; }
+near() { # #rrggbb #rrggbb: each channel within 8 (a JPEG's solid colour decodes a shade off)
+  local a=${1#\#} b=${2#\#} i d
+  [[ ${#a} == 6 && ${#b} == 6 ]] || return 1
+  for i in 0 2 4; do
+    d=$((16#${a:i:2} - 16#${b:i:2}))
+    ((d >= -8 && d <= 8)) || return 1
+  done
+}
+both_show() { # COLOUR: the middle of each monitor
+  shot "$work/shot.png" || return 1
+  near "$(pixel_at "$work/shot.png" $((W / 2)) $((H / 2)))" "$1" &&
+    near "$(pixel_at "$work/shot.png" $((W + W / 2)) $((H / 2)))" "$1"
+}
+uri_is_ours() { # KEY
+  gsettings get org.gnome.desktop.background "$1" | grep -q "^'file://$XDG_DATA_HOME/LumivaWallpaper/shown/"
+}
+
+# --- the program ------------------------------------------------------------------------------
+cp "$bin/lumiva-wallpaper" "$app/"
+convert -size 64x48 xc:#ff0000 "BMP3:$app/pics/red.bmp"
+convert -size 64x48 xc:#00ff00 -quality 95 "$app/pics/lime.jpg"
+convert -size 64x48 xc:#0000ff -quality 95 "$app/pics/blue.jpg"
+{
+  printf '<?xml version="1.0" encoding="GB2312"?>\n<PicInfo>'
+  for p in red.bmp lime.jpg blue.jpg; do printf '<PicItem><FileName>%s</FileName></PicItem>' "$app/pics/$p"; done
+  printf '</PicInfo>\n'
+} >"$app/PictureList.xml"
+
+t1=$(now_ms)
+DISPLAY=$xdisplay QT_QPA_PLATFORM=xcb "$app/lumiva-wallpaper" >"$work/program.log" 2>&1 &
+program_pid=$!
+on_session() { "$@"; }
+tray_item_there() { [[ -n $(tray_item) ]]; }
+check "the icon registers with the shell's tray" eventually 20 tray_item_there
+echo "# icon registered $(($(now_ms) - t1)) ms after the program started"
+next() { tray_choose '下一个'; }
+
+next
+check "下一个 shows the next picture (lime, a JPEG) on both monitors" eventually 15 both_show '#00ff00'
+cp "$work/shot.png" e2e_gnome_lime.png 2>/dev/null
+check "picture-uri is our copy" uri_is_ours picture-uri
+check "and so is picture-uri-dark" uri_is_ours picture-uri-dark
+first=$(gsettings get org.gnome.desktop.background picture-uri)
+
+gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+next
+check "with the dark scheme, 下一个 through the same Wallpaper.bmp shows blue on both" eventually 15 both_show '#0000ff'
+cp "$work/shot.png" e2e_gnome_blue.png 2>/dev/null
+check "under a new name the shell has not seen" test -n "$first" -a "$(gsettings get org.gnome.desktop.background picture-uri-dark)" != "$first"
+
+kill "$program_pid" && eventually 10 sh -c '! kill -0 "$0" 2>/dev/null' "$program_pid"
+check "the program printed nothing" test ! -s "$work/program.log"
+[[ -s $work/program.log ]] && sed 's/^/# program: /' "$work/program.log"
+((failed)) && tail -n 20 "$work/shell.log" | sed 's/^/# shell: /'
+echo "# whole check $(($(now_ms) - t0)) ms"
+summary
