@@ -39,7 +39,7 @@ tray_choose() { # LABEL: clicks the entry of that caption in the first item's me
   [[ -n $menu ]] || return 1
   # An entry reads "(ID, {'label': <'CAPTION'>}, ...".
   id=$(on_session gdbus call --session --dest "$item" --object-path "$menu" \
-    --method com.canonical.dbusmenu.GetLayout 0 -1 "['label']" |
+    --method com.canonical.dbusmenu.GetLayout 0 'int32 -1' "['label']" |
     grep -o "([0-9]*, {'label': <'$1'>" | head -n 1 | grep -o '^([0-9]*' | tr -d '(')
   [[ -n $id ]] || return 1
   on_session gdbus call --session --dest "$item" --object-path "$menu" \

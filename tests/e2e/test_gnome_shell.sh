@@ -89,6 +89,7 @@ overview_closed() { shell_eval "Main.overview.hide(); '' + Main.overview.visible
 check "GNOME Shell starts, and its overview closes" eventually 40 overview_closed
 echo "# shell up $(($(now_ms) - t0)) ms after start"
 xdisplay=$(shell_eval "imports.gi.GLib.getenv('DISPLAY')" | sed -n 's/.*"\(:[0-9]*\)".*/\1/p')
+xauthority=$(shell_eval "imports.gi.GLib.getenv('XAUTHORITY')" | sed -n 's/.*"\(\/[^"]*\)".*/\1/p')
 check "the shell offers Xwayland ($xdisplay)" test -n "$xdisplay"
 echo "# $(gnome-shell --version)"
 
@@ -126,7 +127,7 @@ convert -size 64x48 xc:#0000ff -quality 95 "$app/pics/blue.jpg"
 } >"$app/PictureList.xml"
 
 t1=$(now_ms)
-DISPLAY=$xdisplay QT_QPA_PLATFORM=xcb "$app/lumiva-wallpaper" >"$work/program.log" 2>&1 &
+DISPLAY=$xdisplay XAUTHORITY=$xauthority QT_QPA_PLATFORM=xcb "$app/lumiva-wallpaper" >"$work/program.log" 2>&1 &
 program_pid=$!
 on_session() { "$@"; }
 tray_item_there() { [[ -n $(tray_item) ]]; }
@@ -145,7 +146,7 @@ gsettings set org.gnome.desktop.interface color-scheme prefer-dark
 next
 check "with the dark scheme, 下一个 through the same Wallpaper.bmp shows blue on both" eventually 15 both_show '#0000ff'
 cp "$work/shot.png" e2e_gnome_blue.png 2>/dev/null
-check "under a new name the shell has not seen" test -n "$first" -a "$(gsettings get org.gnome.desktop.background picture-uri-dark)" != "$first"
+check "under a new name the shell has not seen" test "$first" != "''" -a "$(gsettings get org.gnome.desktop.background picture-uri-dark)" != "$first"
 
 kill "$program_pid" && eventually 10 sh -c '! kill -0 "$0" 2>/dev/null' "$program_pid"
 check "the program printed nothing" test ! -s "$work/program.log"

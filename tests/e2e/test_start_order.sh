@@ -65,7 +65,14 @@ on_bus() {
 }
 on_session() { in_d "$@"; }
 tray_item_there() { [[ -n $(tray_item) ]]; }
-next() { tray_choose '下一个'; }
+menu_open() { in_d xdotool search --onlyvisible --classname '^lumiva-wallpaper$' >/dev/null; }
+choose() { # KEYS...: open the menu with a left click on the icon, then type
+  "$td" click-tray "$D" 1 10 >/dev/null
+  eventually 5 menu_open || { echo "# the menu did not open"; return 1; }
+  sleep 0.4   # the popup takes the keyboard a moment after it is mapped
+  in_d xdotool key --delay 80 "$@"
+}
+next() { choose Down Down Down Return; }   # 下一个, the menu's third entry
 kept() { grep -q "^$key$D/home/.local/share/LumivaWallpaper/shown/" "$D/home/$settings"; }
 
 # Two bitmaps, then two JPEGs: both JPEGs reach the desktop through "Wallpaper.bmp".
@@ -107,7 +114,7 @@ check "the next 下一个, through the same Wallpaper.bmp, shows too (yellow)" e
 "$td" screenshot "$D" "$work/yellow.png"
 cp "$work/yellow.png" "e2e_start_order_$shell.png" 2>/dev/null
 
-tray_choose '退出程序(_X)'
+choose x
 check "退出程序 ends the program" eventually 10 program_gone
 check "the program printed nothing" test ! -s "$work/program.log"
 [[ -s $work/program.log ]] && sed 's/^/# program: /' "$work/program.log"
