@@ -1,13 +1,13 @@
 // Program entry: one copy per login session, then the tray window until the menu's exit.
-#include "AdSchedule.h"
-#include "ReloadService.h"
-#include "Services.h"
-#include "UAbout.h"
-#include "UMain.h"
-#include "UPicSet.h"
-#include "UsystemSet.h"
-#include "session/SingleInstance.h"
-#include "wallpaper/DesktopFactory.h"
+#include "gui/AdSchedule.h"
+#include "gui/ReloadService.h"
+#include "gui/Services.h"
+#include "gui/dialogs/UAbout.h"
+#include "gui/UMain.h"
+#include "gui/dialogs/UPicSet.h"
+#include "gui/dialogs/UsystemSet.h"
+#include "platform/linux/SingleInstance.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
 
 #include <QApplication>
 

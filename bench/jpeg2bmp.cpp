@@ -1,8 +1,8 @@
 // jpeg2bmp SOURCE DEST: runs the wallpaper's JPEG-to-BMP conversion on one file, so that
 // bench/convert.sh can time it and compare its output with djpeg's.
 
-#include "uErrors.h"
-#include "uJpegToBmp.h"
+#include "base/uErrors.h"
+#include "core/uJpegToBmp.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,11 +5,11 @@
 // read and written in Wallpaper.ini, the entry looked up, its file checked), averaged over
 // many steps. bench/scale.sh runs this for each size and prints the table.
 
-#include "settings/XdgSessionStore.h"
-#include "uConfig.h"
-#include "uLocalPicFile.h"
-#include "uWallPaper.h"
-#include "wallpaper/DesktopWallpaper.h"
+#include "platform/linux/XdgSessionStore.h"
+#include "core/uConfig.h"
+#include "core/uLocalPicFile.h"
+#include "core/uWallPaper.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "uConfig.h"
+#include "core/uConfig.h"
 
-#include "settings/XdgSessionStore.h"
+#include "platform/linux/XdgSessionStore.h"
 
 #include <QDate>
 #include <QDir>

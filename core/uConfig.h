@@ -2,7 +2,7 @@
 // The one store of every persistent setting. Nothing is cached: each getter reads the store
 // when it is called and each setter writes through at once.
 
-#include "uIniFile.h"
+#include "core/uIniFile.h"
 
 #include <QString>
 #include <functional>

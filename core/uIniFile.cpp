@@ -1,6 +1,6 @@
-#include "uIniFile.h"
-#include "uErrors.h"
-#include "fs/AtomicFile.h"
+#include "core/uIniFile.h"
+#include "base/uErrors.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "uJpegToBmp.h"
+#include "core/uJpegToBmp.h"
 
-#include "fs/AtomicFile.h"
-#include "uErrors.h"
+#include "platform/AtomicFile.h"
+#include "base/uErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

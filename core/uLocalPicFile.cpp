@@ -1,9 +1,9 @@
-#include "uLocalPicFile.h"
+#include "core/uLocalPicFile.h"
 
-#include "fs/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
-#include "uConfig.h"
-#include "uErrors.h"
+#include "core/uConfig.h"
+#include "base/uErrors.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The picture list kept in "PictureList.xml" in the program's folder.
 
-#include "uPicFile.h"
+#include "core/uPicFile.h"
 
 class TLocalPicFile : public TPicFile {
 public:

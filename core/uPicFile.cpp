@@ -1,7 +1,7 @@
-#include "uPicFile.h"
+#include "core/uPicFile.h"
 
-#include "uConfig.h"
-#include "uStringList.h"
+#include "core/uConfig.h"
+#include "core/uStringList.h"
 
 #include <QRandomGenerator>
 

@@ -2,7 +2,7 @@
 // Checked access to a picture list: out-of-range indexes raise the list index error
 // instead of Qt's assertion.
 
-#include "uErrors.h"
+#include "base/uErrors.h"
 
 #include <QStringList>
 

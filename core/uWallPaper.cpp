@@ -1,9 +1,9 @@
-#include "uWallPaper.h"
+#include "core/uWallPaper.h"
 
-#include "uConfig.h"
-#include "uErrors.h"
-#include "uJpegToBmp.h"
-#include "wallpaper/DesktopWallpaper.h"
+#include "core/uConfig.h"
+#include "base/uErrors.h"
+#include "core/uJpegToBmp.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test doubles for the tray window's services: answers questions, records what was shown.
 
-#include "Services.h"
+#include "gui/Services.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Stands in for the desktop: records every file it is asked to show.
 
-#include "wallpaper/DesktopWallpaper.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
 
 #include <QStringList>
 

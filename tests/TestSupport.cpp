@@ -1,6 +1,6 @@
-#include "TestSupport.h"
+#include "tests/TestSupport.h"
 
-#include "settings/XdgSessionStore.h"
+#include "platform/linux/XdgSessionStore.h"
 
 #include <QDir>
 #include <QFile>

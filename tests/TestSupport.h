@@ -2,7 +2,7 @@
 // A private program folder and config home for one test, installed as the process-wide
 // settings store, so no test touches the real user's files.
 
-#include "uConfig.h"
+#include "core/uConfig.h"
 
 #include <QTemporaryDir>
 

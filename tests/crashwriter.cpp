@@ -2,11 +2,11 @@
 // in DIR over and over, with the two versions of tests/CrashVersions.h in turn, through the
 // program's own code, until it is killed. tst_crashsafety kills it at random moments.
 
-#include "CrashVersions.h"
-#include "settings/XdgSessionStore.h"
-#include "uConfig.h"
-#include "uJpegToBmp.h"
-#include "uLocalPicFile.h"
+#include "tests/CrashVersions.h"
+#include "platform/linux/XdgSessionStore.h"
+#include "core/uConfig.h"
+#include "core/uJpegToBmp.h"
+#include "core/uLocalPicFile.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // When the corner window is shown: the one-in-ten draw, once a day through "RightBottomDate",
 // and what the helper is given. The clock, the draw, the screen and the launch are the test's.
-#include "AdSchedule.h"
-#include "TestSupport.h"
+#include "gui/AdSchedule.h"
+#include "tests/TestSupport.h"
 
-#include "settings/XdgSessionStore.h"
+#include "platform/linux/XdgSessionStore.h"
 
 #include <QSet>
 #include <QtTest>

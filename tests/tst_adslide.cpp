@@ -1,6 +1,6 @@
 // The corner window's slide and the helper's command line, without the web engine.
-#include "AdCommandLine.h"
-#include "AdSlide.h"
+#include "ad/AdCommandLine.h"
+#include "ad/AdSlide.h"
 
 #include <QtTest>
 #include <functional>

@@ -1,6 +1,6 @@
 // The whole-file writer: what the folder holds while a save is under way and after it.
 
-#include "fs/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>

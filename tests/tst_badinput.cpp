@@ -2,14 +2,14 @@
 // a picture that is empty, damaged, hostile, huge or not a file at all. Every case has one
 // clear outcome, and nothing that was held or stored before is lost.
 
-#include "RecordingWallpaper.h"
-#include "TestJpeg.h"
-#include "TestSupport.h"
-#include "uConfig.h"
-#include "uErrors.h"
-#include "uJpegToBmp.h"
-#include "uLocalPicFile.h"
-#include "uWallPaper.h"
+#include "tests/RecordingWallpaper.h"
+#include "tests/TestJpeg.h"
+#include "tests/TestSupport.h"
+#include "core/uConfig.h"
+#include "base/uErrors.h"
+#include "core/uJpegToBmp.h"
+#include "core/uLocalPicFile.h"
+#include "core/uWallPaper.h"
 
 #include <QDir>
 #include <QFile>

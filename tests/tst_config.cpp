@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-#include "uConfig.h"
-#include "uErrors.h"
+#include "tests/TestSupport.h"
+#include "core/uConfig.h"
+#include "base/uErrors.h"
 
 #include <QDate>
 #include <QTemporaryDir>

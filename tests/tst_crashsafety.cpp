@@ -2,11 +2,11 @@
 // and the bitmap in a loop, and is killed with SIGKILL at random moments. Afterwards each
 // file is one complete version, never a mix or a cut-off one.
 
-#include "CrashVersions.h"
-#include "TestJpeg.h"
-#include "uIniFile.h"
-#include "uJpegToBmp.h"
-#include "uLocalPicFile.h"
+#include "tests/CrashVersions.h"
+#include "tests/TestJpeg.h"
+#include "core/uIniFile.h"
+#include "core/uJpegToBmp.h"
+#include "core/uLocalPicFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

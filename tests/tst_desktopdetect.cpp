@@ -1,12 +1,12 @@
 // Picking the back end from the session's environment, our fresh copies of the picture,
 // and back ends that fail without a word.
 
-#include "wallpaper/DesktopDetect.h"
-#include "wallpaper/DesktopFactory.h"
-#include "wallpaper/FreshPathWallpaper.h"
-#include "wallpaper/WallpaperFiles.h"
+#include "platform/linux/wallpaper/DesktopDetect.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
+#include "platform/linux/wallpaper/FreshPathWallpaper.h"
+#include "platform/linux/wallpaper/WallpaperFiles.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 // stored with GIO's keyfile back end in a private home; every key is read back by the
 // gsettings tool, as a second program would see it.
 
-#include "wallpaper/DesktopFactory.h"
-#include "wallpaper/FreshPathWallpaper.h"
-#include "wallpaper/gsettings/GSettingsWallpaper.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
+#include "platform/linux/wallpaper/FreshPathWallpaper.h"
+#include "platform/linux/wallpaper/gsettings/GSettingsWallpaper.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QtTest>
 

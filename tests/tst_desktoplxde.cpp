@@ -1,10 +1,10 @@
 // LXDE against the real pcmanfm drawing the desktop on a private X server: the picture is
 // drawn, kept in pcmanfm's profile, and a new picture under the same path shows too.
 
-#include "wallpaper/DesktopFactory.h"
-#include "wallpaper/command/LxdeWallpaper.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
+#include "platform/linux/wallpaper/command/LxdeWallpaper.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,11 +1,11 @@
 // LXQt against the real pcmanfm-qt drawing the desktop on a private X server and session
 // bus: the picture drawn, the settings it keeps, and the picture after a new login.
 
-#include "wallpaper/DesktopFactory.h"
-#include "wallpaper/FreshPathWallpaper.h"
-#include "wallpaper/dbus/LxqtWallpaper.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
+#include "platform/linux/wallpaper/FreshPathWallpaper.h"
+#include "platform/linux/wallpaper/dbus/LxqtWallpaper.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

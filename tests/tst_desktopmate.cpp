@@ -2,10 +2,10 @@
 // dconf-service on a private session bus, and caja drawing the desktop on a private X
 // server. The key is read back by the gsettings tool and the picture from the screen.
 
-#include "wallpaper/DesktopFactory.h"
-#include "wallpaper/gsettings/GSettingsWallpaper.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
+#include "platform/linux/wallpaper/gsettings/GSettingsWallpaper.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QtTest>
 

@@ -2,13 +2,13 @@
 // small stand-ins on a private session bus (or on PATH, for hyprctl) record what the back
 // end sends, and each test checks exactly that.
 
-#include "wallpaper/FreshPathWallpaper.h"
-#include "wallpaper/command/HyprlandWallpaper.h"
-#include "wallpaper/dbus/DeepinWallpaper.h"
-#include "wallpaper/dbus/KdeWallpaper.h"
-#include "wallpaper/dbus/PortalWallpaper.h"
+#include "platform/linux/wallpaper/FreshPathWallpaper.h"
+#include "platform/linux/wallpaper/command/HyprlandWallpaper.h"
+#include "platform/linux/wallpaper/dbus/DeepinWallpaper.h"
+#include "platform/linux/wallpaper/dbus/KdeWallpaper.h"
+#include "platform/linux/wallpaper/dbus/PortalWallpaper.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>

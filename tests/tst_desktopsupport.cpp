@@ -1,4 +1,4 @@
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

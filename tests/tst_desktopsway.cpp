@@ -2,10 +2,10 @@
 // the test when it runs as root, as CI does), the picture is read back from the screen with
 // grim, and a new sway that includes our file shows the kept picture at its start.
 
-#include "wallpaper/FreshPathWallpaper.h"
-#include "wallpaper/command/SwayWallpaper.h"
+#include "platform/linux/wallpaper/FreshPathWallpaper.h"
+#include "platform/linux/wallpaper/command/SwayWallpaper.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // XFCE against the real xfconfd (activated on a private session bus) and xfdesktop drawing
 // on a private X server: the channel's properties and the drawn pixels both change.
 
-#include "wallpaper/DesktopFactory.h"
-#include "wallpaper/FreshPathWallpaper.h"
-#include "wallpaper/dbus/XfceWallpaper.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
+#include "platform/linux/wallpaper/FreshPathWallpaper.h"
+#include "platform/linux/wallpaper/dbus/XfceWallpaper.h"
 
-#include "tst_desktopsupport.h"
+#include "tests/tst_desktopsupport.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,18 +1,18 @@
 // The three dialogs of the tray menu, driven through their widgets on a tray window whose
 // services are test doubles.
 
-#include "FakeServices.h"
-#include "PictureFileDialog.h"
-#include "PicturePreview.h"
-#include "RecordingWallpaper.h"
-#include "TestSupport.h"
-#include "UAbout.h"
-#include "UMain.h"
-#include "UPicSet.h"
-#include "UsystemSet.h"
-#include "settings/XdgSessionStore.h"
-#include "uLocalPicFile.h"
-#include "uWallPaper.h"
+#include "tests/FakeServices.h"
+#include "gui/dialogs/PictureFileDialog.h"
+#include "gui/dialogs/PicturePreview.h"
+#include "tests/RecordingWallpaper.h"
+#include "tests/TestSupport.h"
+#include "gui/dialogs/UAbout.h"
+#include "gui/UMain.h"
+#include "gui/dialogs/UPicSet.h"
+#include "gui/dialogs/UsystemSet.h"
+#include "platform/linux/XdgSessionStore.h"
+#include "core/uLocalPicFile.h"
+#include "core/uWallPaper.h"
 
 #include <QApplication>
 #include <QComboBox>

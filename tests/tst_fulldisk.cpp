@@ -4,14 +4,14 @@
 // a real full file system (a small tmpfs in a mount namespace of this test's own, where the
 // machine lets us make one).
 
-#include "RecordingWallpaper.h"
-#include "TestJpeg.h"
-#include "TestSupport.h"
-#include "uConfig.h"
-#include "uErrors.h"
-#include "uJpegToBmp.h"
-#include "uLocalPicFile.h"
-#include "uWallPaper.h"
+#include "tests/RecordingWallpaper.h"
+#include "tests/TestJpeg.h"
+#include "tests/TestSupport.h"
+#include "core/uConfig.h"
+#include "base/uErrors.h"
+#include "core/uJpegToBmp.h"
+#include "core/uLocalPicFile.h"
+#include "core/uWallPaper.h"
 
 #include <QDir>
 #include <QFile>

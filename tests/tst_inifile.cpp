@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-#include "uErrors.h"
-#include "uIniFile.h"
+#include "tests/TestSupport.h"
+#include "base/uErrors.h"
+#include "core/uIniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "uErrors.h"
-#include "uJpegToBmp.h"
+#include "base/uErrors.h"
+#include "core/uJpegToBmp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
-#include "uConfig.h"
-#include "uErrors.h"
-#include "uLocalPicFile.h"
+#include "tests/TestSupport.h"
+#include "core/uConfig.h"
+#include "base/uErrors.h"
+#include "core/uLocalPicFile.h"
 
 #include <QDir>
 #include <QFile>

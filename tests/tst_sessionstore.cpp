@@ -1,5 +1,5 @@
-#include "settings/XdgSessionStore.h"
-#include "uErrors.h"
+#include "platform/linux/XdgSessionStore.h"
+#include "base/uErrors.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "session/SingleInstance.h"
+#include "platform/linux/SingleInstance.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

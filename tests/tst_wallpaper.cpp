@@ -1,7 +1,7 @@
-#include "RecordingWallpaper.h"
-#include "TestSupport.h"
-#include "uErrors.h"
-#include "uWallPaper.h"
+#include "tests/RecordingWallpaper.h"
+#include "tests/TestSupport.h"
+#include "base/uErrors.h"
+#include "core/uWallPaper.h"
 
 #include <QImage>
 #include <QtTest>

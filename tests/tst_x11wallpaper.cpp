@@ -1,7 +1,7 @@
 // The plain X11 back end against a private Xvfb: what ends up on the root window, what is
 // published for other programs, and that replaced pixmaps do not pile up in the server.
 
-#include "wallpaper/x11/X11RootWallpaper.h"
+#include "platform/linux/wallpaper/x11/X11RootWallpaper.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

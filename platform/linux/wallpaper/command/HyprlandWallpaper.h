@@ -1,0 +1,26 @@
+#pragma once
+// Hyprland: hyprpaper, told through hyprctl, shows the picture on every monitor; its own
+// config file (hyprpaper.conf) brings it back at the next login.
+
+#include "platform/wallpaper/DesktopWallpaper.h"
+
+class THyprlandWallpaper final : public TDesktopWallpaper {
+public:
+    // configFile: hyprpaper's config (empty: DefaultConfigFile()).
+    explicit THyprlandWallpaper(QString configFile = {});
+
+    bool SetWallpaper(const QString &file) override;
+    QString Name() const override { return QStringLiteral("hyprland"); }
+
+    // $XDG_CONFIG_HOME/hypr/hyprpaper.conf
+    static QString DefaultConfigFile();
+    static bool Available();
+    // hyprpaper's config ends a value at a line end and starts a comment at '#'.
+    static bool SafePath(const QString &path);
+    // The config with its preload and wallpaper lines replaced by ones for file; every
+    // other line stays.
+    static QByteArray UpdatedConfig(const QByteArray &config, const QString &file);
+
+private:
+    QString FConfigFile;
+};

@@ -1,0 +1,73 @@
+#include "platform/linux/wallpaper/command/SwayWallpaper.h"
+
+#include "platform/linux/wallpaper/WallpaperSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString SocketOrEnvironment(const QString &socket)
+{
+    return socket.isEmpty() ? qEnvironmentVariable("SWAYSOCK") : socket;
+}
+
+} // namespace
+
+TSwayWallpaper::TSwayWallpaper(QString socket, QString includeFile)
+    : FSocket(SocketOrEnvironment(socket))
+    , FIncludeFile(includeFile.isEmpty() ? DefaultIncludeFile() : std::move(includeFile))
+{
+}
+
+QString TSwayWallpaper::DefaultIncludeFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/LumivaWallpaper/sway-wallpaper.conf");
+}
+
+bool TSwayWallpaper::Available(const QString &socket)
+{
+    const QString path = SocketOrEnvironment(socket);
+    return !path.isEmpty() && QFileInfo::exists(path)
+        && !QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty();
+}
+
+bool TSwayWallpaper::SafePath(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return false;
+    return std::all_of(path.cbegin(), path.cend(), [](QChar c) {
+        if (c.unicode() >= 0x80)
+            return c.isLetterOrNumber(); // no foreign spaces, controls or quotes either
+        return c.isLetterOrNumber() || QStringLiteral("/._-+@=:").contains(c);
+    });
+}
+
+bool TSwayWallpaper::SetWallpaper(const QString &file)
+{
+    if (!SafePath(file)) {
+        qCDebug(lcWallpaper) << "sway: path not safe to hand over:" << file;
+        return false;
+    }
+    QStringList arguments;
+    if (!FSocket.isEmpty())
+        arguments << QStringLiteral("-s") << FSocket;
+    arguments << QStringLiteral("output") << QStringLiteral("*") << QStringLiteral("bg") << file << QStringLiteral("fill");
+    if (!RunProgram(QStringLiteral("swaymsg"), arguments))
+        return false;
+
+    QDir().mkpath(QFileInfo(FIncludeFile).absolutePath());
+    QSaveFile include(FIncludeFile);
+    if (!include.open(QIODevice::WriteOnly)) {
+        qCDebug(lcWallpaper) << "sway: cannot write" << FIncludeFile;
+        return true; // shown, though not kept
+    }
+    include.write("# Written by Lumiva Wallpaper: the last wallpaper it set. Include this file\n"
+                  "# at the end of your sway config to keep it at the next login.\n");
+    include.write(QStringLiteral("output * bg %1 fill\n").arg(file).toUtf8());
+    include.commit();
+    return true;
+}
