@@ -2,10 +2,10 @@
 #include "gui/AdSchedule.h"
 #include "gui/ReloadService.h"
 #include "gui/Services.h"
-#include "gui/dialogs/UAbout.h"
-#include "gui/UMain.h"
-#include "gui/dialogs/UPicSet.h"
-#include "gui/dialogs/UsystemSet.h"
+#include "gui/dialogs/AboutDialog.h"
+#include "gui/TrayWindow.h"
+#include "gui/dialogs/PictureListDialog.h"
+#include "gui/dialogs/SystemSettingsDialog.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
 
@@ -20,25 +20,25 @@ int main(int argc, char *argv[])
     // Only the menu's exit command ends the program, not closing a dialog.
     app.setQuitOnLastWindowClosed(false);
 
-    TSingleInstance instance;
-    if (!instance.Claim())
+    SingleInstance instance;
+    if (!instance.claim())
         return 0;   // another copy runs: end without a word
 
-    TMainDeps deps;
-    deps.desktop = CreateDesktopWallpaper();
+    TrayWindowParts deps;
+    deps.desktop = createDesktopWallpaper();
     // Shows the kept picture again where the desktop forgot it (a new X server); not a change.
-    deps.desktop->RestoreKeptWallpaper();
-    deps.prompts = std::make_unique<TMessageBoxPrompts>();
-    deps.shell = std::make_unique<TDesktopShell>();
-    deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmPicSet>(owner); };
-    deps.systemSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmSystemSet>(owner); };
-    deps.about = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmAbout>(owner); };
-    const TAdSchedule adSchedule(QStringLiteral(LUMIVA_AD_BASE_URL));
-    deps.adTick = [&adSchedule] { adSchedule.tmrAdTimer(); };
-    TfrmMain main(std::move(deps));
-    auto *reload = new TReloadService(&main);
-    if (instance.OnSessionBus())
-        reload->Register();
-    main.FormCreate();
+    deps.desktop->restoreKeptWallpaper();
+    deps.prompts = std::make_unique<MessageBoxPrompts>();
+    deps.shell = std::make_unique<DesktopShell>();
+    deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<PictureListDialog>(owner); };
+    deps.systemSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<SystemSettingsDialog>(owner); };
+    deps.about = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<AboutDialog>(owner); };
+    const AdSchedule adSchedule(QStringLiteral(LUMIVA_AD_BASE_URL));
+    deps.adTick = [&adSchedule] { adSchedule.tick(); };
+    TrayWindow main(std::move(deps));
+    auto *reload = new ReloadService(&main);
+    if (instance.onSessionBus())
+        reload->registerOnBus();
+    main.start();
     return app.exec();
 }

@@ -1,23 +1,23 @@
 #include "gui/ReloadService.h"
 
-#include "gui/UMain.h"
+#include "gui/TrayWindow.h"
 
 #include <QDBusConnection>
 
-TReloadService::TReloadService(TfrmMain *main)
+ReloadService::ReloadService(TrayWindow *main)
     : QObject(main)
-    , FMain(main)
+    , m_main(main)
 {
 }
 
-bool TReloadService::Register()
+bool ReloadService::registerOnBus()
 {
     return QDBusConnection::sessionBus().registerObject(QString::fromLatin1(kObjectPath), this,
                                                         QDBusConnection::ExportScriptableSlots);
 }
 
-void TReloadService::ReloadPicList()
+void ReloadService::ReloadPicList()
 {
-    QMetaObject::invokeMethod(FMain, [main = FMain] { main->Guarded([main] { main->WMReloadPicList(); }); },
+    QMetaObject::invokeMethod(m_main, [main = m_main] { main->guarded([main] { main->reloadPictureList(); }); },
                               Qt::QueuedConnection);
 }

@@ -5,23 +5,24 @@
 
 #include <QObject>
 
-class TfrmMain;
+class TrayWindow;
 
-class TReloadService : public QObject {
+class ReloadService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.lumiva.Wallpaper")
 
 public:
     static constexpr const char *kObjectPath = "/com/lumiva/Wallpaper";
 
-    explicit TReloadService(TfrmMain *main);
+    explicit ReloadService(TrayWindow *main);
     // Exports the object on the session bus; false when that failed.
-    bool Register();
+    bool registerOnBus();
 
 public Q_SLOTS:
     // Queued, like a posted window message: the caller never waits for an error box.
+    // The D-Bus method name, kept as other programs call it.
     Q_SCRIPTABLE void ReloadPicList();
 
 private:
-    TfrmMain *FMain;
+    TrayWindow *m_main;
 };

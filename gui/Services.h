@@ -7,41 +7,41 @@
 class QWidget;
 
 // Message boxes.
-class TUserPrompts {
+class UserPrompts {
 public:
-    virtual ~TUserPrompts() = default;
+    virtual ~UserPrompts() = default;
     // Question icon, Yes and No; true for Yes.
-    virtual bool AskYesNo(QWidget *owner, const QString &caption, const QString &text) = 0;
-    virtual void ShowInformation(QWidget *owner, const QString &caption, const QString &text) = 0;
+    virtual bool askYesNo(QWidget *owner, const QString &caption, const QString &text) = 0;
+    virtual void showInformation(QWidget *owner, const QString &caption, const QString &text) = 0;
     // Stop icon and OK.
-    virtual void ShowError(QWidget *owner, const QString &caption, const QString &text) = 0;
+    virtual void showError(QWidget *owner, const QString &caption, const QString &text) = 0;
 };
 
 // The user's file manager and browser.
-class TShell {
+class Shell {
 public:
-    virtual ~TShell() = default;
-    virtual void OpenFolder(const QString &folder) = 0;
-    virtual void OpenUrl(const QString &url) = 0;
+    virtual ~Shell() = default;
+    virtual void openFolder(const QString &folder) = 0;
+    virtual void openUrl(const QString &url) = 0;
 };
 
-// Balloons at the tray icon: title, text, information icon, time-out.
-class TBalloons {
+// balloons at the tray icon: title, text, information icon, time-out.
+class Balloons {
 public:
-    virtual ~TBalloons() = default;
-    virtual void ShowBalloon(const QString &title, const QString &text, int seconds) = 0;
+    virtual ~Balloons() = default;
+    virtual void showBalloon(const QString &title, const QString &text, int seconds) = 0;
 };
 
 // The production versions: QMessageBox and QDesktopServices.
-class TMessageBoxPrompts final : public TUserPrompts {
+class MessageBoxPrompts final : public UserPrompts {
 public:
-    bool AskYesNo(QWidget *owner, const QString &caption, const QString &text) override;
-    void ShowInformation(QWidget *owner, const QString &caption, const QString &text) override;
-    void ShowError(QWidget *owner, const QString &caption, const QString &text) override;
+    bool askYesNo(QWidget *owner, const QString &caption, const QString &text) override;
+    void showInformation(QWidget *owner, const QString &caption, const QString &text) override;
+    void showError(QWidget *owner, const QString &caption, const QString &text) override;
 };
 
-class TDesktopShell final : public TShell {
+class DesktopShell final : public Shell {
 public:
-    void OpenFolder(const QString &folder) override;
-    void OpenUrl(const QString &url) override;
+    void openFolder(const QString &folder) override;
+    void openUrl(const QString &url) override;
 };

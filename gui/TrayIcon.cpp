@@ -24,61 +24,61 @@ QString bodyText(const QString &text, bool markup)
 
 } // namespace
 
-TTrayIcon::TTrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
+TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     : QObject(parent)
-    , FMenu(menu)
+    , m_menu(menu)
 {
-    FIcon.setIcon(icon);
-    FIcon.setContextMenu(menu);
-    connect(&FIcon, &QSystemTrayIcon::activated, this, &TTrayIcon::Activated);
-    FIcon.show();
+    m_icon.setIcon(icon);
+    m_icon.setContextMenu(menu);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    m_icon.show();
 
-    connect(&FTrayWatch, &QTimer::timeout, this, &TTrayIcon::CheckTray);
-    if (!TrayAvailable())
-        FTrayWatch.start(kTrayCheckMs);
+    connect(&m_trayWatch, &QTimer::timeout, this, &TrayIcon::checkTray);
+    if (!trayAvailable())
+        m_trayWatch.start(kTrayCheckMs);
 }
 
-void TTrayIcon::SetHint(const QString &hint)
+void TrayIcon::setHint(const QString &hint)
 {
-    FIcon.setToolTip(hint.left(127));
+    m_icon.setToolTip(hint.left(127));
 }
 
-void TTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason)
+void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
 {
     // A right click opens the context menu by itself (or the panel renders it); a left click
     // opens the same menu where the mouse is.
     if (reason == QSystemTrayIcon::Trigger)
-        FMenu->popup(QCursor::pos());
+        m_menu->popup(QCursor::pos());
 }
 
-void TTrayIcon::CheckTray()
+void TrayIcon::checkTray()
 {
-    if (TrayAvailable()) {
-        FTrayWatch.stop();
-        FIcon.hide();   // docks again with the tray that is there now
-        FIcon.show();
-        if (FMissingShown) {
-            FMissingShown = false;
-            Q_EMIT TrayMissing(false);
+    if (trayAvailable()) {
+        m_trayWatch.stop();
+        m_icon.hide();   // docks again with the tray that is there now
+        m_icon.show();
+        if (m_missingShown) {
+            m_missingShown = false;
+            Q_EMIT trayMissing(false);
         }
         return;
     }
-    if (++FTrayChecks == kTrayChecksBeforeFallback) {
-        FMissingShown = true;
-        FTrayWatch.setInterval(kTrayCheckWhileMissingMs);
-        Q_EMIT TrayMissing(true);
+    if (++m_trayChecks == kTrayChecksBeforeFallback) {
+        m_missingShown = true;
+        m_trayWatch.setInterval(kTrayCheckWhileMissingMs);
+        Q_EMIT trayMissing(true);
     }
 }
 
-void TTrayIcon::ShowBalloon(const QString &title, const QString &text, int seconds)
+void TrayIcon::showBalloon(const QString &title, const QString &text, int seconds)
 {
     const QString shortTitle = title.left(63);
     const QString shortText = text.left(255);
-    if (!NotifyOverBus(shortTitle, shortText, seconds))
-        FIcon.showMessage(shortTitle, shortText, QSystemTrayIcon::Information, seconds * 1000);
+    if (!notifyOverBus(shortTitle, shortText, seconds))
+        m_icon.showMessage(shortTitle, shortText, QSystemTrayIcon::Information, seconds * 1000);
 }
 
-bool TTrayIcon::NotifyOverBus(const QString &title, const QString &text, int seconds)
+bool TrayIcon::notifyOverBus(const QString &title, const QString &text, int seconds)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kNotifyService).value())

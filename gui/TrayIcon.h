@@ -1,6 +1,6 @@
 #pragma once
 // The icon in the notification area: the program's icon, its tooltip, the menu on a left or a
-// right click, and balloons. Balloons go to the desktop's notification service when one runs,
+// right click, and balloons. balloons go to the desktop's notification service when one runs,
 // otherwise to the tray's own balloon.
 //
 // A tray that is not there yet (the panel starts after us) is waited for; when none turns up,
@@ -15,32 +15,32 @@
 
 class QMenu;
 
-class TTrayIcon : public QObject, public TBalloons {
+class TrayIcon : public QObject, public Balloons {
     Q_OBJECT
 
 public:
-    TTrayIcon(const QIcon &icon, QMenu *menu, QObject *parent);
+    TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent);
 
     // Longer hints are cut to 127 characters.
-    void SetHint(const QString &hint);
-    QString Hint() const { return FIcon.toolTip(); }
+    void setHint(const QString &hint);
+    QString hint() const { return m_icon.toolTip(); }
     // Title cut to 63 characters, text to 255.
-    void ShowBalloon(const QString &title, const QString &text, int seconds) override;
-    bool TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
-    void Hide() { FIcon.hide(); }
+    void showBalloon(const QString &title, const QString &text, int seconds) override;
+    bool trayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    void hide() { m_icon.hide(); }
 
 Q_SIGNALS:
     // No tray appeared in time (true), or one appeared after all (false).
-    void TrayMissing(bool missing);
+    void trayMissing(bool missing);
 
 private:
-    void Activated(QSystemTrayIcon::ActivationReason reason);
-    void CheckTray();
-    bool NotifyOverBus(const QString &title, const QString &text, int seconds);
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    void checkTray();
+    bool notifyOverBus(const QString &title, const QString &text, int seconds);
 
-    QSystemTrayIcon FIcon;
-    QMenu *FMenu;
-    QTimer FTrayWatch;
-    int FTrayChecks = 0;
-    bool FMissingShown = false;
+    QSystemTrayIcon m_icon;
+    QMenu *m_menu;
+    QTimer m_trayWatch;
+    int m_trayChecks = 0;
+    bool m_missingShown = false;
 };

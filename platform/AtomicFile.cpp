@@ -60,7 +60,7 @@ int openAnonymous(const QByteArray &target)
 
 } // namespace
 
-bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset)
+bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
 {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
@@ -77,39 +77,39 @@ bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset)
     return true;
 }
 
-TTempFile::TTempFile(const QString &target)
-    : FTarget(resolvedTarget(target))
+TempFile::TempFile(const QString &target)
+    : m_target(resolvedTarget(target))
 {
-    FFd = openAnonymous(FTarget);
-    if (FFd < 0) {
-        FTempName = FTarget + ".tmp-XXXXXX";
-        FFd = ::mkostemp(FTempName.data(), O_CLOEXEC);
+    m_fd = openAnonymous(m_target);
+    if (m_fd < 0) {
+        m_tempName = m_target + ".tmp-XXXXXX";
+        m_fd = ::mkostemp(m_tempName.data(), O_CLOEXEC);
     }
-    if (FFd >= 0)
-        ::fchmod(FFd, modeFor(FTarget));
+    if (m_fd >= 0)
+        ::fchmod(m_fd, modeFor(m_target));
 }
 
-TTempFile::~TTempFile()
+TempFile::~TempFile()
 {
-    if (FFd >= 0) {
+    if (m_fd >= 0) {
         const int saved = errno;   // keep the reason of the step that failed
-        ::close(FFd);
-        if (!FTempName.isEmpty())
-            ::unlink(FTempName.constData());
+        ::close(m_fd);
+        if (!m_tempName.isEmpty())
+            ::unlink(m_tempName.constData());
         errno = saved;
     }
 }
 
 // Gives the unnamed file a name beside the target, for the rename.
-bool TTempFile::LinkAnonymous()
+bool TempFile::linkAnonymous()
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 16; ++attempt) {
-        QByteArray name = FTarget + ".tmp-";
+        QByteArray name = m_target + ".tmp-";
         for (int i = 0; i < 6; ++i)
             name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
-        if (::linkat(AT_FDCWD, procFdPath(FFd).constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            FTempName = name;
+        if (::linkat(AT_FDCWD, procFdPath(m_fd).constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempName = name;
             return true;
         }
         if (errno != EEXIST)
@@ -118,28 +118,28 @@ bool TTempFile::LinkAnonymous()
     return false;
 }
 
-bool TTempFile::Commit(TFlush flush)
+bool TempFile::commit(Flush flush)
 {
-    if (FFd < 0)
+    if (m_fd < 0)
         return false;
-    const bool flushed = flush == TFlush::No || ::fsync(FFd) == 0;
-    const bool named = flushed && (!FTempName.isEmpty() || LinkAnonymous());
+    const bool flushed = flush == Flush::No || ::fsync(m_fd) == 0;
+    const bool named = flushed && (!m_tempName.isEmpty() || linkAnonymous());
     const int linkError = errno;
-    const bool closed = ::close(FFd) == 0;
-    FFd = -1;
-    if (named && closed && ::rename(FTempName.constData(), FTarget.constData()) == 0)
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (named && closed && ::rename(m_tempName.constData(), m_target.constData()) == 0)
         return true;
     const int saved = named || !flushed ? errno : linkError;
-    if (!FTempName.isEmpty())
-        ::unlink(FTempName.constData());
+    if (!m_tempName.isEmpty())
+        ::unlink(m_tempName.constData());
     errno = saved;
     return false;
 }
 
-bool WriteFileAtomically(const QString &fileName, const QByteArray &content)
+bool writeFileAtomically(const QString &fileName, const QByteArray &content)
 {
-    TTempFile temp(fileName);
-    return temp.IsOpen() && WriteAllAt(temp.Fd(), content.constData(), content.size(), 0) && temp.Commit();
+    TempFile temp(fileName);
+    return temp.isOpen() && writeAllAt(temp.fd(), content.constData(), content.size(), 0) && temp.commit();
 }
 
 } // namespace fs

@@ -13,34 +13,34 @@ namespace fs {
 
 // Returns false, with the old file untouched and no temporary file left, when any step fails;
 // errno then tells why.
-bool WriteFileAtomically(const QString &fileName, const QByteArray &content);
+bool writeFileAtomically(const QString &fileName, const QByteArray &content);
 
 // Writes all of data at offset, retrying short writes and interrupted calls.
-bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset);
+bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset);
 
-// A temporary file beside a target, renamed over it by Commit(); removed otherwise. Where the
-// file system allows it, the file has no name until Commit() links it, just before the rename:
+// A temporary file beside a target, renamed over it by commit(); removed otherwise. Where the
+// file system allows it, the file has no name until commit() links it, just before the rename:
 // a process killed while writing leaves nothing behind.
-class TTempFile {
+class TempFile {
 public:
-    explicit TTempFile(const QString &target);
-    ~TTempFile();
-    TTempFile(const TTempFile &) = delete;
-    TTempFile &operator=(const TTempFile &) = delete;
+    explicit TempFile(const QString &target);
+    ~TempFile();
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
 
-    bool IsOpen() const { return FFd >= 0; }
-    int Fd() const { return FFd; }
-    enum class TFlush { Yes, No };
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    enum class Flush { Yes, No };
     // Flushes to disk (unless told not to), closes and renames over the target.
     // False on any failure (the target stays).
-    bool Commit(TFlush flush = TFlush::Yes);
+    bool commit(Flush flush = Flush::Yes);
 
 private:
-    bool LinkAnonymous();
+    bool linkAnonymous();
 
-    QByteArray FTarget;
-    QByteArray FTempName;   // empty while the file has no name
-    int FFd = -1;
+    QByteArray m_target;
+    QByteArray m_tempName;   // empty while the file has no name
+    int m_fd = -1;
 };
 
 } // namespace fs

@@ -4,18 +4,18 @@
 
 #include <QString>
 
-class TSessionStore {
+class SessionStore {
 public:
-    virtual ~TSessionStore() = default;
+    virtual ~SessionStore() = default;
 
     // True when the autostart entry names exePath (compared without regard to case).
-    // Throws ERegistryError when an entry exists but is not a usable desktop entry.
-    virtual bool GetAutoRun(const QString &exePath) = 0;
-    // Writes the autostart entry for exePath, or removes it. Throws ERegistryError on failure.
-    virtual void SetAutoRun(bool on, const QString &exePath) = 0;
+    // Throws SessionStoreError when an entry exists but is not a usable desktop entry.
+    virtual bool autoRun(const QString &exePath) = 0;
+    // Writes the autostart entry for exePath, or removes it. Throws SessionStoreError on failure.
+    virtual void setAutoRun(bool on, const QString &exePath) = 0;
 
     // Number of starts so far; 0 whenever it cannot be read.
-    virtual int GetRunTimes() = 0;
-    // Throws ERegistryError on failure.
-    virtual void SetRunTimes(int value) = 0;
+    virtual int runTimes() = 0;
+    // Throws SessionStoreError on failure.
+    virtual void setRunTimes(int value) = 0;
 };

@@ -6,20 +6,20 @@
 #include <QStringList>
 #include <functional>
 
-class TFakePrompts final : public TUserPrompts {
+class FakePrompts final : public UserPrompts {
 public:
-    bool AskYesNo(QWidget *, const QString &caption, const QString &text) override
+    bool askYesNo(QWidget *, const QString &caption, const QString &text) override
     {
         questions << caption + QLatin1Char('|') + text;
         if (whileAsking)
             whileAsking();
         return answer;
     }
-    void ShowInformation(QWidget *, const QString &caption, const QString &text) override
+    void showInformation(QWidget *, const QString &caption, const QString &text) override
     {
         informations << caption + QLatin1Char('|') + text;
     }
-    void ShowError(QWidget *, const QString &caption, const QString &text) override
+    void showError(QWidget *, const QString &caption, const QString &text) override
     {
         errors << caption + QLatin1Char('|') + text;
     }
@@ -29,16 +29,16 @@ public:
     QStringList questions, informations, errors;
 };
 
-class TFakeShell final : public TShell {
+class FakeShell final : public Shell {
 public:
-    void OpenFolder(const QString &folder) override { opened << folder; }
-    void OpenUrl(const QString &url) override { opened << url; }
+    void openFolder(const QString &folder) override { opened << folder; }
+    void openUrl(const QString &url) override { opened << url; }
     QStringList opened;
 };
 
-class TFakeBalloons final : public TBalloons {
+class FakeBalloons final : public Balloons {
 public:
-    void ShowBalloon(const QString &title, const QString &text, int seconds) override
+    void showBalloon(const QString &title, const QString &text, int seconds) override
     {
         shown << QStringLiteral("%1|%2|%3").arg(title, text).arg(seconds);
     }

@@ -5,14 +5,14 @@
 
 #include <QStringList>
 
-class TRecordingWallpaper final : public TDesktopWallpaper {
+class RecordingWallpaper final : public DesktopWallpaper {
 public:
-    bool SetWallpaper(const QString &file) override
+    bool setWallpaper(const QString &file) override
     {
         calls << file;
         return true;
     }
-    QString Name() const override { return QStringLiteral("recording"); }
+    QString name() const override { return QStringLiteral("recording"); }
 
     QStringList calls;
 };

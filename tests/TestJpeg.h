@@ -16,7 +16,7 @@
 
 namespace testjpeg {
 
-struct TPicture {
+struct Picture {
     int width = 16;
     int height = 16;
     int components = 3;   // 1 greyscale, 3 colour, 4 CMYK
@@ -25,7 +25,7 @@ struct TPicture {
     int seed = 0;         // changes the picture, not its size
 };
 
-inline QByteArray Make(const TPicture &p)
+inline QByteArray Make(const Picture &p)
 {
     struct Compressor {
         jpeg_compress_struct info{};

@@ -9,26 +9,26 @@
 
 #include <csignal>
 
-TTestHome::TTestHome()
+TestHome::TestHome()
 {
-    QVERIFY2(FDir.isValid(), "cannot create a temporary folder");
-    QDir(FDir.path()).mkpath(QStringLiteral("app"));
-    QDir(FDir.path()).mkpath(QStringLiteral("config"));
+    QVERIFY2(m_dir.isValid(), "cannot create a temporary folder");
+    QDir(m_dir.path()).mkpath(QStringLiteral("app"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
-    SetConfig(std::make_unique<TConfig>(appPath(), exePath(),
-                                        std::make_unique<TXdgSessionStore>(configHome())));
+    setConfig(std::make_unique<Config>(appPath(), exePath(),
+                                        std::make_unique<XdgSessionStore>(configHome())));
 }
 
-TTestHome::~TTestHome()
+TestHome::~TestHome()
 {
-    SetConfig(nullptr);
+    setConfig(nullptr);
 }
 
-QString TTestHome::appPath() const { return FDir.path() + QStringLiteral("/app/"); }
-QString TTestHome::configHome() const { return FDir.path() + QStringLiteral("/config"); }
-QString TTestHome::exePath() const { return appPath() + QStringLiteral("lumiva-wallpaper"); }
+QString TestHome::appPath() const { return m_dir.path() + QStringLiteral("/app/"); }
+QString TestHome::configHome() const { return m_dir.path() + QStringLiteral("/config"); }
+QString TestHome::exePath() const { return appPath() + QStringLiteral("lumiva-wallpaper"); }
 
-void TTestHome::writeFile(const QString &name, const QByteArray &content) const
+void TestHome::writeFile(const QString &name, const QByteArray &content) const
 {
     const QString path = file(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -37,7 +37,7 @@ void TTestHome::writeFile(const QString &name, const QByteArray &content) const
     f.write(content);
 }
 
-QByteArray TTestHome::readFile(const QString &name) const
+QByteArray TestHome::readFile(const QString &name) const
 {
     QFile f(file(name));
     if (!f.open(QIODevice::ReadOnly))
@@ -45,17 +45,17 @@ QByteArray TTestHome::readFile(const QString &name) const
     return f.readAll();
 }
 
-TFileSizeLimit::TFileSizeLimit(rlim_t bytes)
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FOld;
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-TFileSizeLimit::~TFileSizeLimit()
+FileSizeLimit::~FileSizeLimit()
 {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
 }

@@ -2,16 +2,16 @@
 // A private program folder and config home for one test, installed as the process-wide
 // settings store, so no test touches the real user's files.
 
-#include "core/uConfig.h"
+#include "core/Config.h"
 
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
-class TTestHome {
+class TestHome {
 public:
-    TTestHome();
-    ~TTestHome();
+    TestHome();
+    ~TestHome();
 
     QString appPath() const;       // ends in '/'
     QString configHome() const;
@@ -23,20 +23,20 @@ public:
     QByteArray readFile(const QString &name) const;
 
 private:
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 // Caps the size of files this process writes while it lives: a write past the cap fails
 // part-way with EFBIG, as on a full disk (SIGXFSZ is ignored meanwhile, or it would end the
 // process).
-class TFileSizeLimit {
+class FileSizeLimit {
 public:
-    explicit TFileSizeLimit(rlim_t bytes);
-    ~TFileSizeLimit();
-    TFileSizeLimit(const TFileSizeLimit &) = delete;
-    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
 };

@@ -4,9 +4,9 @@
 
 #include "tests/CrashVersions.h"
 #include "platform/linux/XdgSessionStore.h"
-#include "core/uConfig.h"
-#include "core/uJpegToBmp.h"
-#include "core/uLocalPicFile.h"
+#include "core/Config.h"
+#include "core/JpegToBmp.h"
+#include "core/PictureListFile.h"
 
 #include <QFile>
 
@@ -20,18 +20,18 @@ int main(int argc, char *argv[])
     }
     const QString dir = QFile::decodeName(argv[1]);
     const QString jpegs[] = {QFile::decodeName(argv[2]), QFile::decodeName(argv[3])};
-    SetConfig(std::make_unique<TConfig>(dir, dir + QStringLiteral("/lumiva-wallpaper"),
-                                        std::make_unique<TXdgSessionStore>(dir + QStringLiteral("/config"))));
+    setConfig(std::make_unique<Config>(dir, dir + QStringLiteral("/lumiva-wallpaper"),
+                                        std::make_unique<XdgSessionStore>(dir + QStringLiteral("/config"))));
     const QStringList lists[] = {crashversions::PictureList(0), crashversions::PictureList(1)};
-    TLocalPicFile pictures(TLocalPicFile::TEmptyStart{});
+    PictureListFile pictures(PictureListFile::EmptyStart{});
     // "ready" once saving starts, a dot after each round: the test times its kills by them.
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     for (unsigned round = 0;; ++round) {
         const int version = int(round % 2);
-        GetConfig().SetCurrentIndex(crashversions::CurrentIndex(version));
-        pictures.SavePicList(lists[version]);
-        ConvertJpgToBmpFile(jpegs[version], GetConfig().FAppPath + QStringLiteral("Wallpaper.bmp"));
+        config().setCurrentIndex(crashversions::CurrentIndex(version));
+        pictures.savePicList(lists[version]);
+        convertJpegToBitmapFile(jpegs[version], config().m_appPath + QStringLiteral("Wallpaper.bmp"));
         std::fputc('.', stdout);
         std::fflush(stdout);
     }

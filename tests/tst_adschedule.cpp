@@ -15,33 +15,33 @@ const QString kBase = QStringLiteral("http://127.0.0.1:8080");
 const QString kPage = QStringLiteral("http://127.0.0.1:8080/ad/WpRightBottomAd.asp?rnd=100");
 
 // A program folder of its own, and everything the schedule asks the world for.
-struct TAdFixture {
-    TTestHome home;
+struct AdFixture {
+    TestHome home;
     int draw = 0;
     qint32 today = kToday;
-    std::optional<TAdScreen> screen = TAdScreen{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738)};
+    std::optional<AdScreen> screen = AdScreen{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738)};
     bool launchSucceeds = true;
-    QList<TAdRequest> launched;
+    QList<AdRequest> launched;
 
-    TAdSchedule schedule(const QString &base = kBase)
+    AdSchedule schedule(const QString &base = kBase)
     {
-        TAdSchedule::TDeps deps;
+        AdSchedule::Deps deps;
         deps.draw = [this] { return draw; };
         deps.today = [this] { return today; };
         deps.screen = [this] { return screen; };
-        deps.launch = [this](const TAdRequest &request) {
+        deps.launch = [this](const AdRequest &request) {
             launched << request;
             return launchSucceeds;
         };
-        return TAdSchedule(base, std::move(deps));
+        return AdSchedule(base, std::move(deps));
     }
 
     // The program ends and starts again on the same folder.
     void restart()
     {
-        SetConfig(nullptr);
-        SetConfig(std::make_unique<TConfig>(home.appPath(), home.exePath(),
-                                            std::make_unique<TXdgSessionStore>(home.configHome())));
+        setConfig(nullptr);
+        setConfig(std::make_unique<Config>(home.appPath(), home.exePath(),
+                                            std::make_unique<XdgSessionStore>(home.configHome())));
     }
 };
 
@@ -64,50 +64,50 @@ private Q_SLOTS:
     {
         QFETCH(int, draw);
         QFETCH(bool, shown);
-        TAdFixture f;
+        AdFixture f;
         f.draw = draw;
-        QCOMPARE(f.schedule().tmrAdTimer(), shown);
+        QCOMPARE(f.schedule().tick(), shown);
         QCOMPARE(f.launched.size(), shown ? 1 : 0);
-        QCOMPARE(GetConfig().GetRightBottomDate(), shown ? kToday : 0);
+        QCOMPARE(config().rightBottomDate(), shown ? kToday : 0);
     }
 
     void realDrawIsZeroToNine()
     {
         QSet<int> seen;
         for (int i = 0; i < 2000; ++i)
-            seen.insert(TAdSchedule::DrawChance());
+            seen.insert(AdSchedule::drawChance());
         QCOMPARE(seen, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 
     void onceADay()
     {
-        TAdFixture f;
-        const TAdSchedule schedule = f.schedule();
-        QVERIFY(schedule.tmrAdTimer());
-        QVERIFY(!schedule.tmrAdTimer());
-        QVERIFY(!schedule.tmrAdTimer());
+        AdFixture f;
+        const AdSchedule schedule = f.schedule();
+        QVERIFY(schedule.tick());
+        QVERIFY(!schedule.tick());
+        QVERIFY(!schedule.tick());
         QCOMPARE(f.launched.size(), 1);
-        QCOMPARE(GetConfig().GetRightBottomDate(), kToday);
+        QCOMPARE(config().rightBottomDate(), kToday);
 
         f.today = kToday + 1;
-        QVERIFY(schedule.tmrAdTimer());
+        QVERIFY(schedule.tick());
         QCOMPARE(f.launched.size(), 2);
-        QCOMPARE(GetConfig().GetRightBottomDate(), kToday + 1);
+        QCOMPARE(config().rightBottomDate(), kToday + 1);
     }
 
     void onceADayAcrossARestart()
     {
-        TAdFixture f;
-        QVERIFY(f.schedule().tmrAdTimer());
+        AdFixture f;
+        QVERIFY(f.schedule().tick());
         QVERIFY(f.home.readFile(QStringLiteral("Wallpaper.ini")).contains("RightBottomDate=20240315"));
 
         f.restart();
-        QVERIFY(!f.schedule().tmrAdTimer());
+        QVERIFY(!f.schedule().tick());
         QCOMPARE(f.launched.size(), 1);
 
         f.restart();
         f.today = kToday + 1;
-        QVERIFY(f.schedule().tmrAdTimer());
+        QVERIFY(f.schedule().tick());
     }
 
     void storedDate_data()
@@ -124,11 +124,11 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, ini);
         QFETCH(bool, shown);
-        TAdFixture f;
+        AdFixture f;
         if (!ini.isEmpty())
             f.home.writeFile(QStringLiteral("Wallpaper.ini"), ini);
-        QCOMPARE(f.schedule().tmrAdTimer(), shown);
-        QCOMPARE(GetConfig().GetRightBottomDate(), kToday);
+        QCOMPARE(f.schedule().tick(), shown);
+        QCOMPARE(config().rightBottomDate(), kToday);
     }
 
     void nothingShownLeavesTheDayUnused_data()
@@ -142,19 +142,19 @@ private Q_SLOTS:
     {
         QFETCH(bool, screenThere);
         QFETCH(bool, launchSucceeds);
-        TAdFixture f;
+        AdFixture f;
         if (!screenThere)
             f.screen.reset();
         f.launchSucceeds = launchSucceeds;
-        const TAdSchedule schedule = f.schedule();
-        QVERIFY(!schedule.tmrAdTimer());
-        QCOMPARE(GetConfig().GetRightBottomDate(), 0);
+        const AdSchedule schedule = f.schedule();
+        QVERIFY(!schedule.tick());
+        QCOMPARE(config().rightBottomDate(), 0);
 
         // A later tick the same day, when it works, shows the window.
-        f.screen = TAdScreen{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738)};
+        f.screen = AdScreen{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738)};
         f.launchSucceeds = true;
-        QVERIFY(schedule.tmrAdTimer());
-        QCOMPARE(GetConfig().GetRightBottomDate(), kToday);
+        QVERIFY(schedule.tick());
+        QCOMPARE(config().rightBottomDate(), kToday);
     }
 
     void helperIsGivenPageAndScreen_data()
@@ -166,9 +166,9 @@ private Q_SLOTS:
     void helperIsGivenPageAndScreen()
     {
         QFETCH(QString, base);
-        TAdFixture f;
-        f.screen = TAdScreen{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)};
-        QVERIFY(f.schedule(base).tmrAdTimer());
+        AdFixture f;
+        f.screen = AdScreen{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)};
+        QVERIFY(f.schedule(base).tick());
         QCOMPARE(f.launched.size(), 1);
         QCOMPARE(f.launched.at(0).url, kPage);
         QCOMPARE(f.launched.at(0).screen, QRect(0, 0, 1280, 800));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QFETCH(QRect, screen);
         QFETCH(QRect, workArea);
         QFETCH(int, height);
-        QCOMPARE(TAdSchedule::TaskBarHeight(TAdScreen{screen, workArea}), height);
+        QCOMPARE(AdSchedule::taskBarHeight(AdScreen{screen, workArea}), height);
     }
 };
 

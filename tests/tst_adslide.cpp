@@ -7,7 +7,7 @@
 
 namespace {
 
-struct TSlideRun {
+struct SlideRun {
     int ticksMoving = 0;   // ticks that moved the window
     int finalTop = 0;
     QList<int> tops;       // the top after each moving tick
@@ -15,12 +15,12 @@ struct TSlideRun {
 
 // Runs the slide from its start until a tick leaves the window where it is; the outer
 // height may change on the way (the frame arrives after the window is mapped).
-TSlideRun Run(const TSlide &slide, const std::function<int(int tick)> &outerHeight)
+SlideRun Run(const AdSlide &slide, const std::function<int(int tick)> &outerHeight)
 {
-    TSlideRun run;
-    int top = slide.StartTop();
+    SlideRun run;
+    int top = slide.startTop();
     for (int tick = 1; tick < 10000; ++tick) {
-        const std::optional<int> next = slide.Step(top, outerHeight(tick));
+        const std::optional<int> next = slide.step(top, outerHeight(tick));
         if (!next)
             break;
         top = *next;
@@ -67,23 +67,23 @@ private Q_SLOTS:
         QFETCH(int, finalTop);
         QFETCH(int, ticksMoving);
 
-        const TSlide slide(screen, taskBar);
-        QCOMPARE(slide.StartTop(), startTop);
-        const TSlideRun run = Run(slide, [=](int) { return outerHeight; });
+        const AdSlide slide(screen, taskBar);
+        QCOMPARE(slide.startTop(), startTop);
+        const SlideRun run = Run(slide, [=](int) { return outerHeight; });
         QCOMPARE(run.finalTop, finalTop);
         QCOMPARE(run.ticksMoving, ticksMoving);
         for (int i = 0; i + 1 < run.tops.size(); ++i)
-            QCOMPARE(run.tops.at(i), startTop - (i + 1) * TSlide::kStep);
+            QCOMPARE(run.tops.at(i), startTop - (i + 1) * AdSlide::kStep);
         QVERIFY(run.finalTop >= screen.top());
-        QVERIFY(run.finalTop <= slide.Target(outerHeight));
-        QVERIFY(run.finalTop > slide.Target(outerHeight) - TSlide::kStep);
+        QVERIFY(run.finalTop <= slide.target(outerHeight));
+        QVERIFY(run.finalTop > slide.target(outerHeight) - AdSlide::kStep);
     }
 
     void slideUsesTheFrameOnceItIsKnown()
     {
         // Mapped without a frame (137 high), framed from the third tick (158 high).
-        const TSlide slide(QRect(0, 0, 1280, 800), 30);
-        const TSlideRun run = Run(slide, [](int tick) { return tick < 3 ? 137 : 158; });
+        const AdSlide slide(QRect(0, 0, 1280, 800), 30);
+        const SlideRun run = Run(slide, [](int tick) { return tick < 3 ? 137 : 158; });
         QCOMPARE(run.finalTop, 610);   // 800 - 158 - 30 = 612
     }
 
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QRect, screen);
         QFETCH(int, outerWidth);
         QFETCH(int, left);
-        QCOMPARE(TSlide(screen, 30).Left(outerWidth), left);
+        QCOMPARE(AdSlide(screen, 30).left(outerWidth), left);
     }
 
     void commandLineRoundTrip_data()
@@ -119,8 +119,8 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(QRect, screen);
         QFETCH(int, taskBar);
-        const TAdRequest request{url, screen, taskBar};
-        const std::optional<TAdRequest> back = ParseAdHelperArguments(AdHelperArguments(request));
+        const AdRequest request{url, screen, taskBar};
+        const std::optional<AdRequest> back = parseAdHelperArguments(adHelperArguments(request));
         QVERIFY(back);
         QCOMPARE(back->url, url);
         QCOMPARE(back->screen, screen);
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void commandLineRejected()
     {
         QFETCH(QStringList, arguments);
-        QVERIFY(!ParseAdHelperArguments(arguments));
+        QVERIFY(!parseAdHelperArguments(arguments));
     }
 };
 

@@ -39,55 +39,55 @@ class TstAtomicFile : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir FDir;
-    QString FTarget;
+    QTemporaryDir m_dir;
+    QString m_target;
 
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(FDir.isValid());
-        FTarget = FDir.filePath(QStringLiteral("PictureList.xml"));
-        QFile::remove(FTarget);
-        QFile f(FTarget);
+        QVERIFY(m_dir.isValid());
+        m_target = m_dir.filePath(QStringLiteral("PictureList.xml"));
+        QFile::remove(m_target);
+        QFile f(m_target);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("old");
         f.close();
-        QCOMPARE(::chmod(QFile::encodeName(FTarget).constData(), 0640), 0);
+        QCOMPARE(::chmod(QFile::encodeName(m_target).constData(), 0640), 0);
     }
 
     // A process killed in the middle of a save leaves no temporary file behind: until the
     // rename, the new content has no name in the folder.
     void unnamedUntilCommitted()
     {
-        if (!hasUnnamedFiles(FDir.path()))
+        if (!hasUnnamedFiles(m_dir.path()))
             QSKIP("this file system has no unnamed files (O_TMPFILE); a temporary name is used");
-        fs::TTempFile temp(FTarget);
-        QVERIFY(temp.IsOpen());
-        QVERIFY(fs::WriteAllAt(temp.Fd(), "new content", 11, 0));
-        QCOMPARE(contents(FDir.path()), QStringList{QStringLiteral("PictureList.xml")});
-        QVERIFY(temp.Commit());
-        QCOMPARE(readFile(FTarget), QByteArray("new content"));
-        QCOMPARE(contents(FDir.path()), QStringList{QStringLiteral("PictureList.xml")});
+        fs::TempFile temp(m_target);
+        QVERIFY(temp.isOpen());
+        QVERIFY(fs::writeAllAt(temp.fd(), "new content", 11, 0));
+        QCOMPARE(contents(m_dir.path()), QStringList{QStringLiteral("PictureList.xml")});
+        QVERIFY(temp.commit());
+        QCOMPARE(readFile(m_target), QByteArray("new content"));
+        QCOMPARE(contents(m_dir.path()), QStringList{QStringLiteral("PictureList.xml")});
     }
 
     void abandonedSaveLeavesOldFile()
     {
         {
-            fs::TTempFile temp(FTarget);
-            QVERIFY(temp.IsOpen());
-            QVERIFY(fs::WriteAllAt(temp.Fd(), "half", 4, 0));
+            fs::TempFile temp(m_target);
+            QVERIFY(temp.isOpen());
+            QVERIFY(fs::writeAllAt(temp.fd(), "half", 4, 0));
         }
-        QCOMPARE(readFile(FTarget), QByteArray("old"));
-        QCOMPARE(contents(FDir.path()), QStringList{QStringLiteral("PictureList.xml")});
+        QCOMPARE(readFile(m_target), QByteArray("old"));
+        QCOMPARE(contents(m_dir.path()), QStringList{QStringLiteral("PictureList.xml")});
     }
 
     void keepsTheFileMode()
     {
-        QVERIFY(fs::WriteFileAtomically(FTarget, "new"));
+        QVERIFY(fs::writeFileAtomically(m_target, "new"));
         struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(FTarget).constData(), &st), 0);
+        QCOMPARE(::stat(QFile::encodeName(m_target).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0640));
-        QCOMPARE(readFile(FTarget), QByteArray("new"));
+        QCOMPARE(readFile(m_target), QByteArray("new"));
     }
 };
 

@@ -5,11 +5,11 @@
 #include "tests/RecordingWallpaper.h"
 #include "tests/TestJpeg.h"
 #include "tests/TestSupport.h"
-#include "core/uConfig.h"
-#include "base/uErrors.h"
-#include "core/uJpegToBmp.h"
-#include "core/uLocalPicFile.h"
-#include "core/uWallPaper.h"
+#include "core/Config.h"
+#include "base/Errors.h"
+#include "core/JpegToBmp.h"
+#include "core/PictureListFile.h"
+#include "core/WallpaperEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,13 +153,13 @@ QStringList folderContents(const QString &folder)
 
 // ---- pictures ----------------------------------------------------------------------------
 
-struct TBmpSize {
+struct BmpSize {
     qint32 width = 0;
     qint32 height = 0;
     quint16 bits = 0;
 };
 
-TBmpSize bmpSize(const QByteArray &bmp)
+BmpSize bmpSize(const QByteArray &bmp)
 {
     if (bmp.size() < 54 || !bmp.startsWith("BM"))
         return {};
@@ -168,20 +168,20 @@ TBmpSize bmpSize(const QByteArray &bmp)
 }
 
 // A program folder whose list holds one picture, and an engine on it with an earlier bitmap.
-struct TEngineHome {
-    TTestHome home;
-    TRecordingWallpaper desktop;
+struct EngineHome {
+    TestHome home;
+    RecordingWallpaper desktop;
     QStringList notices;
-    std::unique_ptr<TWallPaper> engine;
+    std::unique_ptr<WallpaperEngine> engine;
     const QByteArray oldBitmap = "BM the previous wallpaper";
 
-    explicit TEngineHome(const QString &picture)
+    explicit EngineHome(const QString &picture)
     {
-        GetConfig().SetRunTimes(1);
-        TLocalPicFile::WriteListFile(home.file(kListName), {picture});
+        config().setRunTimes(1);
+        PictureListFile::writeListFile(home.file(kListName), {picture});
         home.writeFile(QStringLiteral("Wallpaper.bmp"), oldBitmap);
-        engine = std::make_unique<TWallPaper>(desktop);
-        engine->FOnShowMessage = [this](const QString &m) { notices << m; };
+        engine = std::make_unique<WallpaperEngine>(desktop);
+        engine->m_onShowMessage = [this](const QString &m) { notices << m; };
     }
     QString bitmap() const { return home.file(QStringLiteral("Wallpaper.bmp")); }
 };
@@ -189,8 +189,8 @@ struct TEngineHome {
 QString conversionError(const QString &source, const QString &dest)
 {
     try {
-        ConvertJpgToBmpFile(source, dest);
-    } catch (const EJpegError &e) {
+        convertJpegToBitmapFile(source, dest);
+    } catch (const JpegError &e) {
         return e.message();
     }
     return {};
@@ -276,25 +276,25 @@ private Q_SLOTS:
         QFETCH(QStringList, list);
         QFETCH(QString, error);
         QFETCH(int, xmlMegabytes);
-        TTestHome home;
-        GetConfig().SetRunTimes(1);
-        TLocalPicFile pics(TLocalPicFile::TEmptyStart{});
+        TestHome home;
+        config().setRunTimes(1);
+        PictureListFile pics(PictureListFile::EmptyStart{});
         const QStringList before{QStringLiteral("/kept/one.jpg"), QStringLiteral("/kept/two.jpg")};
-        pics.SavePicList(before);
+        pics.savePicList(before);
         home.writeFile(kListName, file);
 
         gXmlPeak = gXmlBytes.load();
         const qint64 start = gXmlBytes;
         QString message;
         try {
-            pics.ReloadPicList();
-        } catch (const EXmlError &e) {
+            pics.reloadPicList();
+        } catch (const PictureListFileError &e) {
             message = e.message();
         }
         const qint64 peak = gXmlPeak - start;
 
         QCOMPARE(message, error);
-        QCOMPARE(pics.GetPicList(), error.isEmpty() ? list : before);
+        QCOMPARE(pics.picList(), error.isEmpty() ? list : before);
         QVERIFY2(peak < qint64(xmlMegabytes) * 1024 * 1024,
                  qPrintable(QStringLiteral("libxml2 held %1 kB").arg(peak / 1024)));
         QVERIFY(home.readFile(kListName) == file);
@@ -331,14 +331,14 @@ private Q_SLOTS:
     void settingsFile()
     {
         QFETCH(QByteArray, file);
-        TTestHome home;
+        TestHome home;
         home.writeFile(QStringLiteral("Wallpaper.ini"), file);
-        QTEST(int(GetConfig().GetCurrentIndex()), "currentIndex");
-        QTEST(GetConfig().GetChangePicRandom(), "random");
-        QCOMPARE(GetConfig().GetPicChangeIntervalMs(), qint64(3600000));
+        QTEST(int(config().currentIndex()), "currentIndex");
+        QTEST(config().changePicRandom(), "random");
+        QCOMPARE(config().picChangeIntervalMs(), qint64(3600000));
 
-        GetConfig().SetCurrentIndex(5);
-        QCOMPARE(GetConfig().GetCurrentIndex(), 5);
+        config().setCurrentIndex(5);
+        QCOMPARE(config().currentIndex(), 5);
         QFETCH(QByteArray, afterWrite);
         QVERIFY(home.readFile(QStringLiteral("Wallpaper.ini")) == afterWrite);
     }
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("reason"); // part of the failure's message
 
-        using testjpeg::TPicture;
+        using testjpeg::Picture;
         const QByteArray baseline = testjpeg::Make({64, 48, 3, false, false, 0});
         const QByteArray progressive = testjpeg::Make({64, 48, 3, true, false, 0});
         QTest::newRow("empty") << QByteArray() << 0 << 0 << QStringLiteral("Empty input file");
@@ -383,18 +383,18 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, reason);
-        TTestHome scratch;
+        TestHome scratch;
         const QString picture = scratch.file(QStringLiteral("picture.jpg"));
         scratch.writeFile(QStringLiteral("picture.jpg"), content);
-        TEngineHome e(picture);
+        EngineHome e(picture);
 
-        e.engine->ApplyCurrentPicture();
+        e.engine->applyCurrentPicture();
 
         QCOMPARE(e.desktop.calls, QStringList{e.bitmap()});
         QCOMPARE(folderContents(e.home.appPath()), (QStringList{kListName, QStringLiteral("Wallpaper.bmp")}));
         if (width > 0) {
             QCOMPARE(e.notices, QStringList());
-            const TBmpSize size = bmpSize(e.home.readFile(QStringLiteral("Wallpaper.bmp")));
+            const BmpSize size = bmpSize(e.home.readFile(QStringLiteral("Wallpaper.bmp")));
             QCOMPARE(size.width, width);
             QCOMPARE(size.height, height);
             return;
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, notice);
         QFETCH(bool, shown);
-        TTestHome scratch;
+        TestHome scratch;
         const QString picture = scratch.file(QStringLiteral("picture.jpg"));
         const QByteArray native = QFile::encodeName(picture);
         if (kind == QLatin1String("folder")) {
@@ -440,14 +440,14 @@ private Q_SLOTS:
             scratch.writeFile(QStringLiteral("picture.jpg"), testjpeg::Make({}));
             QCOMPARE(::chmod(native.constData(), 0), 0);
         }
-        TEngineHome e(picture);
+        EngineHome e(picture);
 
-        e.engine->ApplyCurrentPicture();
+        e.engine->applyCurrentPicture();
 
         QCOMPARE(e.notices, QStringList{notice.arg(picture)});
         QCOMPARE(e.desktop.calls, shown ? QStringList{e.bitmap()} : QStringList());
         QCOMPARE(e.home.readFile(QStringLiteral("Wallpaper.bmp")), e.oldBitmap);
-        QCOMPARE(e.engine->GetPicList(), QStringList{picture});
+        QCOMPARE(e.engine->picList(), QStringList{picture});
     }
 };
 

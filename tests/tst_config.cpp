@@ -1,6 +1,6 @@
 #include "tests/TestSupport.h"
-#include "core/uConfig.h"
-#include "base/uErrors.h"
+#include "core/Config.h"
+#include "base/Errors.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -12,16 +12,16 @@ class TstConfig : public QObject {
 private Q_SLOTS:
     void defaults()
     {
-        TTestHome home;
-        TConfig &c = GetConfig();
-        QCOMPARE(c.FAppPath, home.appPath());
-        QCOMPARE(c.GetChangePicRandom(), false);
-        QCOMPARE(c.GetCurrentIndex(), 0);
-        QCOMPARE(c.GetJpgCompressQuality(), 80);
-        QCOMPARE(c.GetPicChangeIntervalMs(), 3600000);
-        QCOMPARE(c.GetRightBottomDate(), 0);
-        QCOMPARE(c.GetAutoRun(), false);
-        QCOMPARE(c.GetRunTimes(), 0);
+        TestHome home;
+        Config &c = config();
+        QCOMPARE(c.m_appPath, home.appPath());
+        QCOMPARE(c.changePicRandom(), false);
+        QCOMPARE(c.currentIndex(), 0);
+        QCOMPARE(c.jpgCompressQuality(), 80);
+        QCOMPARE(c.picChangeIntervalMs(), 3600000);
+        QCOMPARE(c.rightBottomDate(), 0);
+        QCOMPARE(c.autoRun(), false);
+        QCOMPARE(c.runTimes(), 0);
         // Reading alone never creates the settings file.
         QVERIFY(!QFile::exists(home.file(QStringLiteral("Wallpaper.ini"))));
     }
@@ -45,30 +45,30 @@ private Q_SLOTS:
     void handEditedValues()
     {
         QFETCH(QByteArray, ini);
-        TTestHome home;
+        TestHome home;
         home.writeFile(QStringLiteral("Wallpaper.ini"), ini);
-        QTEST(GetConfig().GetCurrentIndex(), "currentIndex");
-        QTEST(GetConfig().GetChangePicRandom(), "random");
-        QTEST(GetConfig().GetPicChangeIntervalMs(), "intervalMs");
+        QTEST(config().currentIndex(), "currentIndex");
+        QTEST(config().changePicRandom(), "random");
+        QTEST(config().picChangeIntervalMs(), "intervalMs");
     }
 
     void settersWriteThrough()
     {
-        TTestHome home;
-        TConfig &c = GetConfig();
-        c.SetCurrentIndex(3);
-        c.SetChangePicRandom(true);
-        c.SetPicChangeIntervalMinutes(5);
-        c.SetRightBottomDate(20261215);
+        TestHome home;
+        Config &c = config();
+        c.setCurrentIndex(3);
+        c.setChangePicRandom(true);
+        c.setPicChangeIntervalMinutes(5);
+        c.setRightBottomDate(20261215);
         QCOMPARE(home.readFile(QStringLiteral("Wallpaper.ini")),
                  QByteArray("[System]\nCurrentIndex=3\nChangePicRandom=1\nPicChangeInterval=5\nRightBottomDate=20261215\n"));
-        QCOMPARE(c.GetPicChangeIntervalMs(), 300000);
-        QCOMPARE(c.GetRightBottomDate(), 20261215);
+        QCOMPARE(c.picChangeIntervalMs(), 300000);
+        QCOMPARE(c.rightBottomDate(), 20261215);
 
         // Nothing is cached: a hand edit is seen by the next read.
         home.writeFile(QStringLiteral("Wallpaper.ini"), "[System]\nCurrentIndex=7\n");
-        QCOMPARE(c.GetCurrentIndex(), 7);
-        QCOMPARE(c.GetChangePicRandom(), false);
+        QCOMPARE(c.currentIndex(), 7);
+        QCOMPARE(c.changePicRandom(), false);
     }
 
     void intervalSurvivesBothWays_data()
@@ -82,30 +82,30 @@ private Q_SLOTS:
     void intervalSurvivesBothWays()
     {
         QFETCH(qint64, minutes);
-        TTestHome home;
-        GetConfig().SetPicChangeIntervalMinutes(minutes);
-        QCOMPARE(GetConfig().GetPicChangeIntervalMs(), minutes * 60000);
-        QCOMPARE(GetConfig().GetPicChangeIntervalMs() / 1000 / 60, minutes);
+        TestHome home;
+        config().setPicChangeIntervalMinutes(minutes);
+        QCOMPARE(config().picChangeIntervalMs(), minutes * 60000);
+        QCOMPARE(config().picChangeIntervalMs() / 1000 / 60, minutes);
     }
 
     void today()
     {
         const QDate d = QDate::currentDate();
-        const qint32 t = TConfig::GetToday();
+        const qint32 t = Config::today();
         QCOMPARE(t, d.year() * 10000 + d.month() * 100 + d.day());
         QCOMPARE(QString::number(t).size(), 8);
     }
 
     void sessionHalf()
     {
-        TTestHome home;
-        TConfig &c = GetConfig();
-        c.SetAutoRun(true);
-        QVERIFY(c.GetAutoRun());
-        c.SetAutoRun(false);
-        QVERIFY(!c.GetAutoRun());
-        c.SetRunTimes(c.GetRunTimes() + 1);
-        QCOMPARE(c.GetRunTimes(), 1);
+        TestHome home;
+        Config &c = config();
+        c.setAutoRun(true);
+        QVERIFY(c.autoRun());
+        c.setAutoRun(false);
+        QVERIFY(!c.autoRun());
+        c.setRunTimes(c.runTimes() + 1);
+        QCOMPARE(c.runTimes(), 1);
     }
 
     void appFolder_data()
@@ -140,7 +140,7 @@ private Q_SLOTS:
 
         const QString exeFolder = dir.path() + QStringLiteral("/bin/");
         QString asked;
-        const QString folder = AppFolderFor(exeFolder, [&](const QString &f) { asked = f; return exeFolderWritable; });
+        const QString folder = appFolderFor(exeFolder, [&](const QString &f) { asked = f; return exeFolderWritable; });
         qputenv("HOME", savedHome);
         qputenv("XDG_DATA_HOME", savedData);
         QCOMPARE(asked, exeFolder);
@@ -150,8 +150,8 @@ private Q_SLOTS:
     void realWritabilityCheck()
     {
         QTemporaryDir dir;
-        QVERIFY(FolderIsWritable(dir.path()));
-        QVERIFY(!FolderIsWritable(dir.path() + QStringLiteral("/missing")));
+        QVERIFY(folderIsWritable(dir.path()));
+        QVERIFY(!folderIsWritable(dir.path() + QStringLiteral("/missing")));
     }
 
     // A system-wide install: the first start copies the pictures into the data folder, later
@@ -175,7 +175,7 @@ private Q_SLOTS:
             write(exe + QStringLiteral("Wallpaper/%1.JPG").arg(n), "picture " + QByteArray::number(n));
         write(data + QStringLiteral("Wallpaper/2.JPG"), "the user's own 2");
 
-        PrepareAppFolder(data, exe);
+        prepareAppFolder(data, exe);
         QCOMPARE(read(data + QStringLiteral("Wallpaper/1.JPG")), QByteArray("picture 1"));
         QCOMPARE(read(data + QStringLiteral("Wallpaper/2.JPG")), QByteArray("the user's own 2"));
         QCOMPARE(read(data + QStringLiteral("Wallpaper/5.JPG")), QByteArray("picture 5"));
@@ -183,24 +183,24 @@ private Q_SLOTS:
         // Once the program has a list there, a deleted picture stays deleted.
         write(data + QStringLiteral("PictureList.xml"), "<PicInfo/>");
         QVERIFY(QFile::remove(data + QStringLiteral("Wallpaper/3.JPG")));
-        PrepareAppFolder(data, exe);
+        prepareAppFolder(data, exe);
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("Wallpaper/3.JPG")));
 
         // A data folder that does not exist yet is made, with its pictures.
         const QString fresh = dir.path() + QStringLiteral("/new/deeper/LumivaWallpaper/");
-        PrepareAppFolder(fresh, exe);
+        prepareAppFolder(fresh, exe);
         QCOMPARE(QDir(fresh + QStringLiteral("Wallpaper")).entryList(QDir::Files).size(), 5);
     }
 
     void failedWriteRaises()
     {
-        TTestHome home;
+        TestHome home;
         // A folder where the settings file should be makes every write fail.
         QVERIFY(QDir().mkpath(home.file(QStringLiteral("Wallpaper.ini"))));
         try {
-            GetConfig().SetCurrentIndex(1);
+            config().setCurrentIndex(1);
             QFAIL("no exception");
-        } catch (const EIniFileError &e) {
+        } catch (const IniFileError &e) {
             QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + home.file(QStringLiteral("Wallpaper.ini")));
         }
     }

@@ -4,9 +4,9 @@
 
 #include "tests/CrashVersions.h"
 #include "tests/TestJpeg.h"
-#include "core/uIniFile.h"
-#include "core/uJpegToBmp.h"
-#include "core/uLocalPicFile.h"
+#include "core/IniFile.h"
+#include "core/JpegToBmp.h"
+#include "core/PictureListFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +45,7 @@ QByteArray handEditedSettings()
     return ini + "[System]\nPicChangeInterval=5\nCurrentIndex=0\n";
 }
 
-struct TFileVersions {
+struct FileVersions {
     QString name;
     std::map<QByteArray, QString> complete;   // content -> which version
     bool mayBeAbsent = false;
@@ -57,11 +57,11 @@ class TstCrashSafety : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir FDir;
-    std::vector<TFileVersions> FFiles;
-    QString FJpegs[2];
+    QTemporaryDir m_dir;
+    std::vector<FileVersions> m_files;
+    QString m_jpegs[2];
 
-    QString path(const QString &name) const { return FDir.filePath(name); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // What each file may hold at any moment: its state before the first save, or one of
     // the two versions the writer saves, each made here with the same code.
@@ -69,24 +69,24 @@ private:
     {
         QTemporaryDir scratch;
         const QByteArray seed = handEditedSettings();
-        TFileVersions ini{QStringLiteral("Wallpaper.ini"), {{seed, QStringLiteral("as before")}}};
-        TFileVersions list{QStringLiteral("PictureList.xml"), {}, true};
-        TFileVersions bitmap{QStringLiteral("Wallpaper.bmp"), {}, true};
+        FileVersions ini{QStringLiteral("Wallpaper.ini"), {{seed, QStringLiteral("as before")}}};
+        FileVersions list{QStringLiteral("PictureList.xml"), {}, true};
+        FileVersions bitmap{QStringLiteral("Wallpaper.bmp"), {}, true};
         for (int v = 0; v < 2; ++v) {
             const QString iniFile = scratch.filePath(QStringLiteral("Wallpaper.ini"));
             writeFile(iniFile, seed);
-            TIniFile(iniFile).WriteInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"),
+            IniFile(iniFile).writeInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"),
                                            crashversions::CurrentIndex(v));
             ini.complete[readFile(iniFile)] = QStringLiteral("version %1").arg(v);
-            list.complete[TLocalPicFile::Serialize(crashversions::PictureList(v))] = QStringLiteral("version %1").arg(v);
+            list.complete[PictureListFile::serialize(crashversions::PictureList(v))] = QStringLiteral("version %1").arg(v);
             const QString bmpFile = scratch.filePath(QStringLiteral("Wallpaper.bmp"));
-            ConvertJpgToBmpFile(FJpegs[v], bmpFile);
+            convertJpegToBitmapFile(m_jpegs[v], bmpFile);
             bitmap.complete[readFile(bmpFile)] = QStringLiteral("version %1").arg(v);
         }
         QCOMPARE(ini.complete.size(), std::size_t(3));
         QCOMPARE(list.complete.size(), std::size_t(2));
         QCOMPARE(bitmap.complete.size(), std::size_t(2));
-        FFiles = {ini, list, bitmap};
+        m_files = {ini, list, bitmap};
     }
 
     QString writer() const { return QCoreApplication::applicationDirPath() + QStringLiteral("/crashwriter"); }
@@ -95,7 +95,7 @@ private:
     void startWriter(QProcess &process, const QString &home) const
     {
         process.setProgram(writer());
-        process.setArguments({home, FJpegs[0], FJpegs[1]});
+        process.setArguments({home, m_jpegs[0], m_jpegs[1]});
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start();
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
@@ -123,11 +123,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(FDir.isValid());
+        QVERIFY(m_dir.isValid());
         for (int v = 0; v < 2; ++v) {
-            FJpegs[v] = path(QStringLiteral("source%1.jpg").arg(v));
+            m_jpegs[v] = path(QStringLiteral("source%1.jpg").arg(v));
             // Several megabytes of bitmap each, in different shapes.
-            writeFile(FJpegs[v], testjpeg::Make({v == 0 ? 1600 : 1000, v == 0 ? 1000 : 1400, 3, false, false, v}));
+            writeFile(m_jpegs[v], testjpeg::Make({v == 0 ? 1600 : 1000, v == 0 ? 1000 : 1400, 3, false, false, v}));
         }
         expectVersions();
     }
@@ -158,7 +158,7 @@ private Q_SLOTS:
             QVERIFY(process.waitForFinished());
             ++kills;
 
-            for (const TFileVersions &file : FFiles) {
+            for (const FileVersions &file : m_files) {
                 const QString name = home + QLatin1Char('/') + file.name;
                 if (!QFileInfo::exists(name)) {
                     QVERIFY2(file.mayBeAbsent, qPrintable(file.name + QStringLiteral(" lost")));
@@ -180,7 +180,7 @@ private Q_SLOTS:
             qInfo("%s seen as: %s", qPrintable(name), qPrintable(QStringList(versions.begin(), versions.end()).join(", ")));
         QVERIFY2(kills >= 50, "too few kills to mean anything");
         // The kills landed all over the loop: every file was caught in both versions.
-        for (const TFileVersions &file : FFiles) {
+        for (const FileVersions &file : m_files) {
             QVERIFY2(seen[file.name].count(QStringLiteral("version 0")) && seen[file.name].count(QStringLiteral("version 1")),
                      qPrintable(file.name));
         }

@@ -15,24 +15,24 @@
 namespace {
 
 // Stands in for a desktop: records what it was handed and what that file held then.
-class TFakeDesktop final : public TDesktopWallpaper {
+class FakeDesktop final : public DesktopWallpaper {
 public:
-    bool SetWallpaper(const QString &file) override
+    bool setWallpaper(const QString &file) override
     {
         files << file;
         contents << ReadAll(file);
         return accept;
     }
-    QString Name() const override { return QStringLiteral("fake"); }
+    QString name() const override { return QStringLiteral("fake"); }
 
     bool accept = true;
     QStringList files;
     QList<QByteArray> contents;
 };
 
-TEnvironment EnvironmentOf(const QStringList &assignments)
+Environment EnvironmentOf(const QStringList &assignments)
 {
-    TEnvironment env;
+    Environment env;
     for (const QString &a : assignments)
         env.insert(a.section(QLatin1Char('='), 0, 0), a.section(QLatin1Char('='), 1));
     return env;
@@ -133,13 +133,13 @@ void TstDesktopDetect::detect()
     QFETCH(QString, expected);
 
     QStringList asked;
-    const TDesktopKind kind = DetectDesktop(EnvironmentOf(environment), [&](TDesktopKind k) {
-        asked << DesktopKindName(k);
-        return present.contains(DesktopKindName(k));
+    const DesktopKind kind = detectDesktop(EnvironmentOf(environment), [&](DesktopKind k) {
+        asked << desktopKindName(k);
+        return present.contains(desktopKindName(k));
     });
-    QCOMPARE(DesktopKindName(kind), expected);
+    QCOMPARE(desktopKindName(kind), expected);
     // The probe is not asked about back ends after the one chosen.
-    if (kind != TDesktopKind::None)
+    if (kind != DesktopKind::None)
         QCOMPARE(asked.last(), expected);
 }
 
@@ -149,17 +149,17 @@ void TstDesktopDetect::freshCopyShowsNewPictureUnderSamePath()
 {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("Wallpaper.bmp"));
-    auto desktop = std::make_unique<TFakeDesktop>();
-    TFakeDesktop &seen = *desktop;
+    auto desktop = std::make_unique<FakeDesktop>();
+    FakeDesktop &seen = *desktop;
     const QString folder = dir.filePath(QStringLiteral("copies"));
-    TFreshPathWallpaper wallpaper(std::move(desktop), TWallpaperFiles(folder));
+    FreshPathWallpaper wallpaper(std::move(desktop), WallpaperFiles(folder));
 
     QVERIFY(SaveSolidPicture(source, qRgb(255, 0, 0)));
     const QByteArray red = ReadAll(source);
-    QVERIFY(wallpaper.SetWallpaper(source));
+    QVERIFY(wallpaper.setWallpaper(source));
     QVERIFY(SaveSolidPicture(source, qRgb(0, 0, 255)));
     const QByteArray blue = ReadAll(source);
-    QVERIFY(wallpaper.SetWallpaper(source));
+    QVERIFY(wallpaper.setWallpaper(source));
 
     QCOMPARE(seen.files.size(), 2);
     QVERIFY(seen.files[0] != seen.files[1]);
@@ -177,17 +177,17 @@ void TstDesktopDetect::refusedCopyIsDropped()
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("a.jpg"));
     QVERIFY(SaveSolidPicture(source, qRgb(0, 255, 0)));
-    auto desktop = std::make_unique<TFakeDesktop>();
-    TFakeDesktop &seen = *desktop;
+    auto desktop = std::make_unique<FakeDesktop>();
+    FakeDesktop &seen = *desktop;
     const QString folder = dir.filePath(QStringLiteral("copies"));
-    TFreshPathWallpaper wallpaper(std::move(desktop), TWallpaperFiles(folder));
+    FreshPathWallpaper wallpaper(std::move(desktop), WallpaperFiles(folder));
 
-    QVERIFY(wallpaper.SetWallpaper(source));
+    QVERIFY(wallpaper.setWallpaper(source));
     const QString shown = seen.files.last();
     seen.accept = false;
-    QVERIFY(!wallpaper.SetWallpaper(source));
+    QVERIFY(!wallpaper.setWallpaper(source));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(shown).fileName()});
-    QCOMPARE(wallpaper.Files().Kept(), shown);
+    QCOMPARE(wallpaper.files().kept(), shown);
 }
 
 // No copy can be made (the source vanished between the engine's check and now): the desktop
@@ -195,28 +195,28 @@ void TstDesktopDetect::refusedCopyIsDropped()
 void TstDesktopDetect::unreadableSourceIsHandedAsItIs()
 {
     QTemporaryDir dir;
-    auto desktop = std::make_unique<TFakeDesktop>();
-    TFakeDesktop &seen = *desktop;
-    TFreshPathWallpaper wallpaper(std::move(desktop), TWallpaperFiles(dir.filePath(QStringLiteral("copies"))));
+    auto desktop = std::make_unique<FakeDesktop>();
+    FakeDesktop &seen = *desktop;
+    FreshPathWallpaper wallpaper(std::move(desktop), WallpaperFiles(dir.filePath(QStringLiteral("copies"))));
     const QString missing = dir.filePath(QStringLiteral("gone.bmp"));
-    wallpaper.SetWallpaper(missing);
+    wallpaper.setWallpaper(missing);
     QCOMPARE(seen.files, QStringList{missing});
 }
 
 void TstDesktopDetect::keptIsTheLastAccepted()
 {
     QTemporaryDir dir;
-    TWallpaperFiles files(dir.filePath(QStringLiteral("copies")));
-    QVERIFY(files.Kept().isEmpty());
+    WallpaperFiles files(dir.filePath(QStringLiteral("copies")));
+    QVERIFY(files.kept().isEmpty());
     const QString source = dir.filePath(QStringLiteral("p.png"));
     QVERIFY(SaveSolidPicture(source, qRgb(1, 2, 3)));
     QStringList made;
     for (int i = 0; i < 3; ++i)
-        made << files.Prepare(source);
+        made << files.prepare(source);
     QCOMPARE(made.removeDuplicates(), 0);
     QVERIFY(made.last().endsWith(QLatin1String(".png")));
-    files.Commit(made[1]);
-    QCOMPARE(files.Kept(), made[1]);
+    files.commit(made[1]);
+    QCOMPARE(files.kept(), made[1]);
     QVERIFY(!QFile::exists(made[0]));
     QVERIFY(!QFile::exists(made[2]));
 }
@@ -225,10 +225,10 @@ void TstDesktopDetect::keptIsTheLastAccepted()
 void TstDesktopDetect::failsQuietly_data()
 {
     QTest::addColumn<int>("kind");
-    for (TDesktopKind k : {TDesktopKind::Gnome, TDesktopKind::Kde, TDesktopKind::Xfce, TDesktopKind::Mate,
-                           TDesktopKind::Cinnamon, TDesktopKind::Lxqt, TDesktopKind::Lxde, TDesktopKind::Deepin,
-                           TDesktopKind::Sway, TDesktopKind::Hyprland, TDesktopKind::Portal, TDesktopKind::None})
-        QTest::newRow(qPrintable(DesktopKindName(k))) << int(k);
+    for (DesktopKind k : {DesktopKind::Gnome, DesktopKind::Kde, DesktopKind::Xfce, DesktopKind::Mate,
+                           DesktopKind::Cinnamon, DesktopKind::Lxqt, DesktopKind::Lxde, DesktopKind::Deepin,
+                           DesktopKind::Sway, DesktopKind::Hyprland, DesktopKind::Portal, DesktopKind::None})
+        QTest::newRow(qPrintable(desktopKindName(k))) << int(k);
 }
 
 namespace {
@@ -242,7 +242,7 @@ void Capture(QtMsgType, const QMessageLogContext &, const QString &message)
 void TstDesktopDetect::failsQuietly()
 {
     QFETCH(int, kind);
-    THome home;
+    Home home;
     QProcessEnvironment env = home.environment();
     // No bus, no display, no desktop programs, no schemas.
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path(QStringLiteral("nobus")));
@@ -251,7 +251,7 @@ void TstDesktopDetect::failsQuietly()
     env.insert(QStringLiteral("XDG_DATA_DIRS"), home.path(QStringLiteral("nodata")));
     env.insert(QStringLiteral("SWAYSOCK"), home.path(QStringLiteral("nosock")));
     env.remove(QStringLiteral("DISPLAY"));
-    const TEnvironmentScope scope(env);
+    const EnvironmentScope scope(env);
 
     const QString picture = home.path(QStringLiteral("p.bmp"));
     QVERIFY(SaveSolidPicture(picture, qRgb(9, 9, 9)));
@@ -260,8 +260,8 @@ void TstDesktopDetect::failsQuietly()
     const QtMessageHandler previous = qInstallMessageHandler(Capture);
     bool result = true;
     {
-        const auto wallpaper = CreateDesktopWallpaper(TDesktopKind(kind));
-        result = wallpaper->SetWallpaper(picture);
+        const auto wallpaper = createDesktopWallpaper(DesktopKind(kind));
+        result = wallpaper->setWallpaper(picture);
     }
     qInstallMessageHandler(previous);
     QVERIFY(!result);

@@ -16,13 +16,13 @@
 
 namespace {
 
-using TFlavour = TGSettingsWallpaper::TFlavour;
+using Flavour = GSettingsWallpaper::Flavour;
 
 // The private home exists before main() touches GIO: GIO reads XDG_CONFIG_HOME and
 // GSETTINGS_BACKEND once per process.
-THome &Home()
+Home &Home()
 {
-    static THome home;
+    static Home home;
     return home;
 }
 
@@ -76,25 +76,25 @@ void Reset(const char *schema)
     g_object_unref(settings);
 }
 
-struct TSchemaOf {
+struct SchemaOf {
     const char *schema;
     const char *key;
 };
 
-TSchemaOf SchemaOf(TFlavour f)
+SchemaOf schemaOf(Flavour f)
 {
     switch (f) {
-    case TFlavour::Gnome: return {"org.gnome.desktop.background", "picture-uri"};
-    case TFlavour::Mate: return {"org.mate.background", "picture-filename"};
-    case TFlavour::Cinnamon: return {"org.cinnamon.desktop.background", "picture-uri"};
+    case Flavour::Gnome: return {"org.gnome.desktop.background", "picture-uri"};
+    case Flavour::Mate: return {"org.mate.background", "picture-filename"};
+    case Flavour::Cinnamon: return {"org.cinnamon.desktop.background", "picture-uri"};
     }
     return {};
 }
 
 // What the desktop's picture key should hold for a file.
-QString Expected(TFlavour f, const QString &file)
+QString Expected(Flavour f, const QString &file)
 {
-    return f == TFlavour::Mate ? file : QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded());
+    return f == Flavour::Mate ? file : QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded());
 }
 
 // A file:// URI or a path, back to the path.
@@ -105,7 +105,7 @@ QString PathOf(const QString &value)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TFlavour)
+Q_DECLARE_METATYPE(Flavour)
 
 class TstDesktopGSettings : public QObject {
     Q_OBJECT
@@ -130,11 +130,11 @@ void TstDesktopGSettings::init()
 
 void TstDesktopGSettings::setsPictureKeys_data()
 {
-    QTest::addColumn<TFlavour>("flavour");
+    QTest::addColumn<Flavour>("flavour");
     QTest::addColumn<QString>("name");
 
-    for (auto [label, flavour] : {std::pair{"GNOME", TFlavour::Gnome}, std::pair{"MATE", TFlavour::Mate},
-                                  std::pair{"Cinnamon", TFlavour::Cinnamon}}) {
+    for (auto [label, flavour] : {std::pair{"GNOME", Flavour::Gnome}, std::pair{"MATE", Flavour::Mate},
+                                  std::pair{"Cinnamon", Flavour::Cinnamon}}) {
         QTest::addRow("%s, plain name", label) << flavour << QStringLiteral("plain.bmp");
         // Spaces, a quote, '#', '%' and Chinese must survive as the one file they name.
         QTest::addRow("%s, awkward name", label) << flavour << QStringLiteral("壁纸 it's #1 100%.bmp");
@@ -143,46 +143,46 @@ void TstDesktopGSettings::setsPictureKeys_data()
 
 void TstDesktopGSettings::setsPictureKeys()
 {
-    QFETCH(TFlavour, flavour);
+    QFETCH(Flavour, flavour);
     QFETCH(QString, name);
 
     const QString file = Home().path(name);
     QVERIFY(SaveSolidPicture(file, qRgb(10, 20, 30)));
-    QVERIFY(TGSettingsWallpaper(flavour).SetWallpaper(file));
+    QVERIFY(GSettingsWallpaper(flavour).setWallpaper(file));
 
-    const TSchemaOf s = SchemaOf(flavour);
+    const SchemaOf s = schemaOf(flavour);
     const QString stored = Get(s.schema, s.key);
     QCOMPARE(stored, Expected(flavour, file));
-    if (flavour == TFlavour::Gnome)
+    if (flavour == Flavour::Gnome)
         QCOMPARE(Get(s.schema, "picture-uri-dark"), stored); // the dark style shows it too
 }
 
 void TstDesktopGSettings::placementKeptUnlessNone_data()
 {
-    QTest::addColumn<TFlavour>("flavour");
+    QTest::addColumn<Flavour>("flavour");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("GNOME none becomes zoom") << TFlavour::Gnome << "none" << "zoom";
-    QTest::newRow("GNOME centered stays") << TFlavour::Gnome << "centered" << "centered";
-    QTest::newRow("GNOME spanned stays") << TFlavour::Gnome << "spanned" << "spanned";
-    QTest::newRow("Cinnamon none becomes zoom") << TFlavour::Cinnamon << "none" << "zoom";
-    QTest::newRow("Cinnamon scaled stays") << TFlavour::Cinnamon << "scaled" << "scaled";
-    QTest::newRow("MATE wallpaper stays") << TFlavour::Mate << "wallpaper" << "wallpaper";
+    QTest::newRow("GNOME none becomes zoom") << Flavour::Gnome << "none" << "zoom";
+    QTest::newRow("GNOME centered stays") << Flavour::Gnome << "centered" << "centered";
+    QTest::newRow("GNOME spanned stays") << Flavour::Gnome << "spanned" << "spanned";
+    QTest::newRow("Cinnamon none becomes zoom") << Flavour::Cinnamon << "none" << "zoom";
+    QTest::newRow("Cinnamon scaled stays") << Flavour::Cinnamon << "scaled" << "scaled";
+    QTest::newRow("MATE wallpaper stays") << Flavour::Mate << "wallpaper" << "wallpaper";
 }
 
 void TstDesktopGSettings::placementKeptUnlessNone()
 {
-    QFETCH(TFlavour, flavour);
+    QFETCH(Flavour, flavour);
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    const TSchemaOf s = SchemaOf(flavour);
+    const SchemaOf s = schemaOf(flavour);
     Set(s.schema, "picture-options", before);
     QCOMPARE(Get(s.schema, "picture-options"), before);
     const QString file = Home().path(QStringLiteral("placement.bmp"));
     QVERIFY(SaveSolidPicture(file, qRgb(1, 2, 3)));
-    QVERIFY(TGSettingsWallpaper(flavour).SetWallpaper(file));
+    QVERIFY(GSettingsWallpaper(flavour).setWallpaper(file));
     QCOMPARE(Get(s.schema, "picture-options"), after);
 }
 
@@ -190,27 +190,27 @@ void TstDesktopGSettings::placementKeptUnlessNone()
 // desktop redraws only on a change) and name a file holding the new picture.
 void TstDesktopGSettings::samePathShowsNewPicture_data()
 {
-    QTest::addColumn<TFlavour>("flavour");
-    QTest::newRow("GNOME") << TFlavour::Gnome;
-    QTest::newRow("MATE") << TFlavour::Mate;
-    QTest::newRow("Cinnamon") << TFlavour::Cinnamon;
+    QTest::addColumn<Flavour>("flavour");
+    QTest::newRow("GNOME") << Flavour::Gnome;
+    QTest::newRow("MATE") << Flavour::Mate;
+    QTest::newRow("Cinnamon") << Flavour::Cinnamon;
 }
 
 void TstDesktopGSettings::samePathShowsNewPicture()
 {
-    QFETCH(TFlavour, flavour);
-    const TSchemaOf s = SchemaOf(flavour);
-    const TDesktopKind kind = flavour == TFlavour::Gnome ? TDesktopKind::Gnome
-                            : flavour == TFlavour::Mate  ? TDesktopKind::Mate
-                                                         : TDesktopKind::Cinnamon;
-    const auto wallpaper = CreateDesktopWallpaper(kind);
+    QFETCH(Flavour, flavour);
+    const SchemaOf s = schemaOf(flavour);
+    const DesktopKind kind = flavour == Flavour::Gnome ? DesktopKind::Gnome
+                            : flavour == Flavour::Mate  ? DesktopKind::Mate
+                                                         : DesktopKind::Cinnamon;
+    const auto wallpaper = createDesktopWallpaper(kind);
     const QString engineFile = Home().path(QStringLiteral("Wallpaper.bmp"));
 
     QVERIFY(SaveSolidPicture(engineFile, qRgb(255, 0, 0)));
-    QVERIFY(wallpaper->SetWallpaper(engineFile));
+    QVERIFY(wallpaper->setWallpaper(engineFile));
     const QString first = Get(s.schema, s.key);
     QVERIFY(SaveSolidPicture(engineFile, qRgb(0, 255, 0)));
-    QVERIFY(wallpaper->SetWallpaper(engineFile));
+    QVERIFY(wallpaper->setWallpaper(engineFile));
     const QString second = Get(s.schema, s.key);
 
     QVERIFY2(second != first, qPrintable(second));
@@ -220,9 +220,9 @@ void TstDesktopGSettings::samePathShowsNewPicture()
 
 void TstDesktopGSettings::available()
 {
-    QVERIFY(TGSettingsWallpaper::Available(TFlavour::Gnome));
-    QVERIFY(TGSettingsWallpaper::Available(TFlavour::Mate));
-    QVERIFY(TGSettingsWallpaper::Available(TFlavour::Cinnamon));
+    QVERIFY(GSettingsWallpaper::available(Flavour::Gnome));
+    QVERIFY(GSettingsWallpaper::available(Flavour::Mate));
+    QVERIFY(GSettingsWallpaper::available(Flavour::Cinnamon));
 }
 
 int main(int argc, char *argv[])

@@ -30,96 +30,96 @@ private Q_SLOTS:
     void noDesktopRunning();
 
 private:
-    QString Kept() const
+    QString kept() const
     {
-        return QSettings(FHome.configHome() + QStringLiteral("/pcmanfm/LXDE/desktop-items-0.conf"), QSettings::IniFormat)
+        return QSettings(m_home.configHome() + QStringLiteral("/pcmanfm/LXDE/desktop-items-0.conf"), QSettings::IniFormat)
             .value(QStringLiteral("*/wallpaper"))
             .toString();
     }
 
-    THome FHome;
-    TXServer FServer;
-    TSessionBus FBus;
-    TChild FDesktop;
-    std::unique_ptr<TEnvironmentScope> FScope;
-    std::unique_ptr<TDesktopWallpaper> FWallpaper;
+    Home m_home;
+    XServer m_server;
+    SessionBus m_bus;
+    Child m_desktop;
+    std::unique_ptr<EnvironmentScope> m_scope;
+    std::unique_ptr<DesktopWallpaper> m_wallpaper;
 };
 
 void TstDesktopLxde::initTestCase()
 {
     QString error;
-    QVERIFY2(FServer.start(QSize(320, 240), &error), qPrintable(error));
-    QProcessEnvironment env = FHome.environment();
-    env.insert(QStringLiteral("DISPLAY"), FServer.display());
-    QVERIFY2(FBus.start(env, {}, &error), qPrintable(error));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBus.address());
+    QVERIFY2(m_server.start(QSize(320, 240), &error), qPrintable(error));
+    QProcessEnvironment env = m_home.environment();
+    env.insert(QStringLiteral("DISPLAY"), m_server.display());
+    QVERIFY2(m_bus.start(env, {}, &error), qPrintable(error));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
     // The program runs inside the session: same home, display and bus.
-    FScope = std::make_unique<TEnvironmentScope>(env);
+    m_scope = std::make_unique<EnvironmentScope>(env);
 
-    QVERIFY(!TLxdeWallpaper::Available());
-    QVERIFY2(FDesktop.start(QStringLiteral("pcmanfm"), {QStringLiteral("--desktop"), QStringLiteral("--profile"),
+    QVERIFY(!LxdeWallpaper::available());
+    QVERIFY2(m_desktop.start(QStringLiteral("pcmanfm"), {QStringLiteral("--desktop"), QStringLiteral("--profile"),
                                                         QStringLiteral("LXDE")}, env, &error),
              qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(TLxdeWallpaper::Available(), 15000);
-    FWallpaper = CreateDesktopWallpaper(TDesktopKind::Lxde);
+    QTRY_VERIFY_WITH_TIMEOUT(LxdeWallpaper::available(), 15000);
+    m_wallpaper = createDesktopWallpaper(DesktopKind::Lxde);
 }
 
 void TstDesktopLxde::cleanupTestCase()
 {
-    FWallpaper.reset();
-    FDesktop.stop();
-    FScope.reset();
+    m_wallpaper.reset();
+    m_desktop.stop();
+    m_scope.reset();
 }
 
 void TstDesktopLxde::showsAndKeepsPicture()
 {
-    const QString file = FHome.path(QStringLiteral("red.png"));
+    const QString file = m_home.path(QStringLiteral("red.png"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(ReadAll(Kept()), ReadAll(file), 5000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadAll(kept()), ReadAll(file), 5000);
 }
 
 void TstDesktopLxde::samePathShowsNewPicture()
 {
-    const QString file = FHome.path(QStringLiteral("Wallpaper.bmp"));
+    const QString file = m_home.path(QStringLiteral("Wallpaper.bmp"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Blue), qPrintable(ColourName(FServer.centre())), 15000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
 // A file whose name reads like one of pcmanfm's options is still just the picture.
 void TstDesktopLxde::pathLikeAnOption()
 {
-    const QString dir = FHome.path(QStringLiteral("--desktop-off"));
+    const QString dir = m_home.path(QStringLiteral("--desktop-off"));
     QVERIFY(QDir().mkpath(dir));
     const QString file = dir + QStringLiteral("/--quit.png");
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(TLxdeWallpaper().SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
-    QCOMPARE(Kept(), file);
-    QVERIFY(FDesktop.running());
+    QVERIFY(LxdeWallpaper().setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    QCOMPARE(kept(), file);
+    QVERIFY(m_desktop.running());
 }
 
 // The program's own detection, with the real probe, while pcmanfm runs the desktop.
 void TstDesktopLxde::detectsSession()
 {
     qputenv("XDG_CURRENT_DESKTOP", "LXDE");
-    QCOMPARE(CreateDesktopWallpaper()->Name(), QStringLiteral("lxde"));
+    QCOMPARE(createDesktopWallpaper()->name(), QStringLiteral("lxde"));
 }
 
 void TstDesktopLxde::noDesktopRunning()
 {
-    FDesktop.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!TLxdeWallpaper::Available(), 10000);
-    const QString file = FHome.path(QStringLiteral("blue.png"));
+    m_desktop.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!LxdeWallpaper::available(), 10000);
+    const QString file = m_home.path(QStringLiteral("blue.png"));
     QVERIFY(SaveSolidPicture(file, Blue));
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!TLxdeWallpaper().SetWallpaper(file));
+    QVERIFY(!LxdeWallpaper().setWallpaper(file));
     QVERIFY(timer.elapsed() < 2000); // refused at once, no pcmanfm of our own left hanging
 }
 

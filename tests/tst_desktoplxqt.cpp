@@ -34,58 +34,58 @@ private:
     bool StartDesktop(QString *error);
     QString Saved(const QString &key) const
     {
-        return QSettings(FHome.configHome() + QStringLiteral("/pcmanfm-qt/lxqt/settings.conf"), QSettings::IniFormat)
+        return QSettings(m_home.configHome() + QStringLiteral("/pcmanfm-qt/lxqt/settings.conf"), QSettings::IniFormat)
             .value(key)
             .toString();
     }
 
-    THome FHome;
-    TXServer FServer;
-    TSessionBus FBus;
-    QProcessEnvironment FEnv;
-    std::unique_ptr<TChild> FDesktop;
-    std::unique_ptr<QDBusConnection> FConnection;
-    std::unique_ptr<TDesktopWallpaper> FWallpaper;
+    Home m_home;
+    XServer m_server;
+    SessionBus m_bus;
+    QProcessEnvironment m_env;
+    std::unique_ptr<Child> m_desktop;
+    std::unique_ptr<QDBusConnection> m_connection;
+    std::unique_ptr<DesktopWallpaper> m_wallpaper;
 };
 
 void TstDesktopLxqt::initTestCase()
 {
     QString error;
-    QVERIFY2(FServer.start(QSize(320, 240), &error), qPrintable(error));
-    FEnv = FHome.environment();
-    FEnv.insert(QStringLiteral("DISPLAY"), FServer.display());
-    FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    FEnv.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("LXQt"));
-    QVERIFY2(FBus.start(FEnv, {}, &error), qPrintable(error));
-    FEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBus.address());
-    FConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(FBus.address(), QStringLiteral("lxqt")));
-    QVERIFY(FConnection->isConnected());
+    QVERIFY2(m_server.start(QSize(320, 240), &error), qPrintable(error));
+    m_env = m_home.environment();
+    m_env.insert(QStringLiteral("DISPLAY"), m_server.display());
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("LXQt"));
+    QVERIFY2(m_bus.start(m_env, {}, &error), qPrintable(error));
+    m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+    m_connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("lxqt")));
+    QVERIFY(m_connection->isConnected());
 
     QVERIFY2(StartDesktop(&error), qPrintable(error));
-    const QString ours = FHome.dataHome() + QStringLiteral("/copies");
-    FWallpaper = std::make_unique<TFreshPathWallpaper>(
-        std::make_unique<TLxqtWallpaper>(*FConnection, FHome.configHome(), ours), TWallpaperFiles(ours));
+    const QString ours = m_home.dataHome() + QStringLiteral("/copies");
+    m_wallpaper = std::make_unique<FreshPathWallpaper>(
+        std::make_unique<LxqtWallpaper>(*m_connection, m_home.configHome(), ours), WallpaperFiles(ours));
 }
 
 void TstDesktopLxqt::cleanupTestCase()
 {
-    FWallpaper.reset();
-    FDesktop.reset();
-    FConnection.reset();
+    m_wallpaper.reset();
+    m_desktop.reset();
+    m_connection.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("lxqt"));
 }
 
 // A new pcmanfm-qt on the desktop, as the LXQt session starts it; true once it is on the bus.
 bool TstDesktopLxqt::StartDesktop(QString *error)
 {
-    FDesktop = std::make_unique<TChild>();
-    if (!FDesktop->start(QStringLiteral("pcmanfm-qt"), {QStringLiteral("--desktop"), QStringLiteral("--profile=lxqt")},
-                         FEnv, error))
+    m_desktop = std::make_unique<Child>();
+    if (!m_desktop->start(QStringLiteral("pcmanfm-qt"), {QStringLiteral("--desktop"), QStringLiteral("--profile=lxqt")},
+                         m_env, error))
         return false;
     QDeadlineTimer deadline(20000);
-    while (!FConnection->interface()->isServiceRegistered(TLxqtWallpaper::Service)) {
-        if (deadline.hasExpired() || !FDesktop->running()) {
-            *error = QStringLiteral("pcmanfm-qt did not come up: ") + FDesktop->output();
+    while (!m_connection->interface()->isServiceRegistered(LxqtWallpaper::Service)) {
+        if (deadline.hasExpired() || !m_desktop->running()) {
+            *error = QStringLiteral("pcmanfm-qt did not come up: ") + m_desktop->output();
             return false;
         }
         QTest::qWait(100);
@@ -97,50 +97,50 @@ bool TstDesktopLxqt::StartDesktop(QString *error)
 // and the placement it needs is in the settings.
 void TstDesktopLxqt::showsPictureAndKeepsPlacement()
 {
-    const QString file = FHome.path(QStringLiteral("red.png"));
+    const QString file = m_home.path(QStringLiteral("red.png"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
     QCOMPARE(ReadAll(Saved(QStringLiteral("Desktop/Wallpaper"))), ReadAll(file));
     QCOMPARE(Saved(QStringLiteral("Desktop/WallpaperMode")), QStringLiteral("stretch"));
 }
 
 void TstDesktopLxqt::samePathShowsNewPicture()
 {
-    const QString file = FHome.path(QStringLiteral("Wallpaper.bmp"));
+    const QString file = m_home.path(QStringLiteral("Wallpaper.bmp"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Blue), qPrintable(ColourName(FServer.centre())), 15000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
 // The session ends (pcmanfm-qt writes its settings once more) and a new one starts: the
 // program, started again, leaves the desktop showing the last picture.
 void TstDesktopLxqt::pictureBackAfterNewLogin()
 {
-    const QString file = FHome.path(QStringLiteral("kept.png"));
+    const QString file = m_home.path(QStringLiteral("kept.png"));
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Blue), qPrintable(ColourName(FServer.centre())), 15000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
 
-    FDesktop.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!FConnection->interface()->isServiceRegistered(TLxqtWallpaper::Service), 10000);
+    m_desktop.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_connection->interface()->isServiceRegistered(LxqtWallpaper::Service), 10000);
     QString error;
     QVERIFY2(StartDesktop(&error), qPrintable(error));
-    FWallpaper->RestoreKeptWallpaper();
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Blue), qPrintable(ColourName(FServer.centre())), 15000);
+    m_wallpaper->restoreKeptWallpaper();
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
     QCOMPARE(ReadAll(Saved(QStringLiteral("Desktop/Wallpaper"))), ReadAll(file));
     // Nothing to do the second time.
-    QVERIFY(!FWallpaper->RestoreKeptWallpaper());
+    QVERIFY(!m_wallpaper->restoreKeptWallpaper());
 }
 
 // The program's own detection, with the real probe, while pcmanfm-qt runs the desktop.
 void TstDesktopLxqt::detectsSession()
 {
-    const TEnvironmentScope scope(FEnv);
-    QCOMPARE(CreateDesktopWallpaper()->Name(), QStringLiteral("lxqt"));
+    const EnvironmentScope scope(m_env);
+    QCOMPARE(createDesktopWallpaper()->name(), QStringLiteral("lxqt"));
 }
 
 QTEST_GUILESS_MAIN(TstDesktopLxqt)

@@ -18,10 +18,10 @@ const QPoint Free(300, 225);
 
 // Started before any test touches GIO: GIO takes its back end, home and bus from the
 // environment once per process.
-struct TSession {
-    THome home;
-    TXServer server;
-    TSessionBus bus;
+struct Session {
+    Home home;
+    XServer server;
+    SessionBus bus;
     QProcessEnvironment env;
     QString error;
 
@@ -43,7 +43,7 @@ struct TSession {
     }
 };
 
-TSession *Session = nullptr;
+Session *Session = nullptr;
 
 QString Get(const char *key)
 {
@@ -67,51 +67,51 @@ private Q_SLOTS:
     void samePathShowsNewPicture();
 
 private:
-    TChild FCaja;
-    std::unique_ptr<TDesktopWallpaper> FWallpaper;
+    Child m_caja;
+    std::unique_ptr<DesktopWallpaper> m_wallpaper;
 };
 
 void TstDesktopMate::initTestCase()
 {
     QVERIFY2(Session, qPrintable(QStringLiteral("session not started")));
     QString error;
-    QVERIFY2(FCaja.start(QStringLiteral("caja"), {QStringLiteral("-n"), QStringLiteral("--force-desktop")}, Session->env,
+    QVERIFY2(m_caja.start(QStringLiteral("caja"), {QStringLiteral("-n"), QStringLiteral("--force-desktop")}, Session->env,
                          &error),
              qPrintable(error));
-    QVERIFY(TGSettingsWallpaper::Available(TGSettingsWallpaper::TFlavour::Mate));
-    FWallpaper = CreateDesktopWallpaper(TDesktopKind::Mate);
+    QVERIFY(GSettingsWallpaper::available(GSettingsWallpaper::Flavour::Mate));
+    m_wallpaper = createDesktopWallpaper(DesktopKind::Mate);
 }
 
 void TstDesktopMate::cleanupTestCase()
 {
-    FCaja.stop();
+    m_caja.stop();
 }
 
 void TstDesktopMate::cajaDrawsPicture()
 {
     const QString file = Session->home.path(QStringLiteral("red.png"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QCOMPARE(ReadAll(Get("picture-filename")), ReadAll(file)); // in dconf, for the next login
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Session->server.pixel(Free), Red),
-                              qPrintable(ColourName(Session->server.pixel(Free)) + FCaja.output()), 20000);
+                              qPrintable(ColourName(Session->server.pixel(Free)) + m_caja.output()), 20000);
 }
 
 void TstDesktopMate::samePathShowsNewPicture()
 {
     const QString file = Session->home.path(QStringLiteral("Wallpaper.bmp"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Session->server.pixel(Free), Red), qPrintable(ColourName(Session->server.pixel(Free))), 20000);
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Session->server.pixel(Free), Blue), qPrintable(ColourName(Session->server.pixel(Free))), 20000);
 }
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    TSession session;
+    Session session;
     if (session.start())
         Session = &session;
     else

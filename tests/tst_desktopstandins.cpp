@@ -23,7 +23,7 @@
 namespace {
 
 // What the stand-ins were asked, shared with the thread that serves the bus.
-struct TCall {
+struct Call {
     QString service;
     QString member;
     QStringList arguments;
@@ -31,103 +31,103 @@ struct TCall {
     QVariantMap options;
 };
 
-class TRecorder {
+class Recorder {
 public:
-    void add(const TCall &call)
+    void add(const Call &call)
     {
-        QMutexLocker lock(&FMutex);
-        FCalls << call;
+        QMutexLocker lock(&m_mutex);
+        m_calls << call;
     }
-    QList<TCall> take()
+    QList<Call> take()
     {
-        QMutexLocker lock(&FMutex);
-        return std::exchange(FCalls, {});
+        QMutexLocker lock(&m_mutex);
+        return std::exchange(m_calls, {});
     }
 
 private:
-    QMutex FMutex;
-    QList<TCall> FCalls;
+    QMutex m_mutex;
+    QList<Call> m_calls;
 };
 
-TRecorder Recorder;
+Recorder recorder;
 
-class TPlasmaShell : public QObject {
+class PlasmaShell : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
 public Q_SLOTS:
-    void evaluateScript(const QString &script) { Recorder.add({QStringLiteral("plasma"), QStringLiteral("evaluateScript"), {script}, {}, {}}); }
+    void evaluateScript(const QString &script) { recorder.add({QStringLiteral("plasma"), QStringLiteral("evaluateScript"), {script}, {}, {}}); }
 };
 
-class TDeepinAppearance : public QObject {
+class DeepinAppearance : public QObject {
     Q_OBJECT
 public:
-    explicit TDeepinAppearance(QString service) : FService(std::move(service)) {}
+    explicit DeepinAppearance(QString service) : m_service(std::move(service)) {}
 public Q_SLOTS:
     void SetMonitorBackground(const QString &monitor, const QString &file)
     {
-        Recorder.add({FService, QStringLiteral("SetMonitorBackground"), {monitor, file}, ReadAll(file), {}});
+        recorder.add({m_service, QStringLiteral("SetMonitorBackground"), {monitor, file}, ReadAll(file), {}});
     }
 
 private:
-    QString FService;
+    QString m_service;
 };
 
-class TDeepinDisplay : public QObject {
+class DeepinDisplay : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<QDBusObjectPath> Monitors READ Monitors)
+    Q_PROPERTY(QList<QDBusObjectPath> monitors READ monitors)
 public:
     QList<QDBusObjectPath> monitors;
-    QList<QDBusObjectPath> Monitors() const { return monitors; }
+    QList<QDBusObjectPath> monitors() const { return monitors; }
 };
 
-class TDeepinMonitor : public QObject {
+class DeepinMonitor : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString Name READ Name)
+    Q_PROPERTY(QString name READ name)
 public:
-    explicit TDeepinMonitor(QString name) : FName(std::move(name)) {}
-    QString Name() const { return FName; }
+    explicit DeepinMonitor(QString name) : m_name(std::move(name)) {}
+    QString name() const { return m_name; }
 
 private:
-    QString FName;
+    QString m_name;
 };
 
 // Properties answer only under the interface the class declares: one class per generation.
-class TDeepinDisplayV20 : public TDeepinDisplay {
+class DeepinDisplayV20 : public DeepinDisplay {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.deepin.daemon.Display")
 };
-class TDeepinDisplayV23 : public TDeepinDisplay {
+class DeepinDisplayV23 : public DeepinDisplay {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.deepin.dde.Display1")
 };
-class TDeepinMonitorV20 : public TDeepinMonitor {
+class DeepinMonitorV20 : public DeepinMonitor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.deepin.daemon.Display.Monitor")
 public:
-    using TDeepinMonitor::TDeepinMonitor;
+    using DeepinMonitor::DeepinMonitor;
 };
-class TDeepinMonitorV23 : public TDeepinMonitor {
+class DeepinMonitorV23 : public DeepinMonitor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.deepin.dde.Display1.Monitor")
 public:
-    using TDeepinMonitor::TDeepinMonitor;
+    using DeepinMonitor::DeepinMonitor;
 };
 
-std::unique_ptr<TDeepinDisplay> DeepinDisplay(bool v23)
+std::unique_ptr<DeepinDisplay> deepinDisplay(bool v23)
 {
     if (v23)
-        return std::make_unique<TDeepinDisplayV23>();
-    return std::make_unique<TDeepinDisplayV20>();
+        return std::make_unique<DeepinDisplayV23>();
+    return std::make_unique<DeepinDisplayV20>();
 }
 
-std::unique_ptr<QObject> DeepinMonitor(bool v23, const QString &name)
+std::unique_ptr<QObject> deepinMonitor(bool v23, const QString &name)
 {
     if (v23)
-        return std::make_unique<TDeepinMonitorV23>(name);
-    return std::make_unique<TDeepinMonitorV20>(name);
+        return std::make_unique<DeepinMonitorV23>(name);
+    return std::make_unique<DeepinMonitorV20>(name);
 }
 
-class TPortal : public QObject {
+class Portal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Wallpaper")
     Q_PROPERTY(uint version READ version)
@@ -141,71 +141,71 @@ public Q_SLOTS:
         ::lseek(fd.fileDescriptor(), 0, SEEK_SET);
         for (ssize_t n; (n = ::read(fd.fileDescriptor(), buffer, sizeof buffer)) > 0;)
             content.append(buffer, n);
-        Recorder.add({QStringLiteral("portal"), QStringLiteral("SetWallpaperFile"), {parent}, content, options});
+        recorder.add({QStringLiteral("portal"), QStringLiteral("SetWallpaperFile"), {parent}, content, options});
         return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/t"));
     }
 };
 
 // A portal that knows other interfaces only.
-class TPortalWithoutWallpaper : public QObject {
+class PortalWithoutWallpaper : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 };
 
 // The stand-in services: their own connection, their objects served by their own thread,
 // so the back end's blocking calls from the test thread get answered.
-class TStandIns {
+class StandIns {
 public:
-    explicit TStandIns(const QString &address)
-        : FName(QStringLiteral("standins-%1").arg(++Count))
-        , FBus(QDBusConnection::connectToBus(address, FName))
+    explicit StandIns(const QString &address)
+        : m_name(QStringLiteral("standins-%1").arg(++count))
+        , m_bus(QDBusConnection::connectToBus(address, m_name))
     {
-        FThread.start();
+        m_thread.start();
     }
-    ~TStandIns()
+    ~StandIns()
     {
-        for (const QString &service : FServices)
-            FBus.unregisterService(service);
-        for (const QString &path : FPaths)
-            FBus.unregisterObject(path);
-        FThread.quit();
-        FThread.wait();
-        FObjects.clear();
-        QDBusConnection::disconnectFromBus(FName);
+        for (const QString &service : m_services)
+            m_bus.unregisterService(service);
+        for (const QString &path : m_paths)
+            m_bus.unregisterObject(path);
+        m_thread.quit();
+        m_thread.wait();
+        m_objects.clear();
+        QDBusConnection::disconnectFromBus(m_name);
     }
 
     bool add(const QString &service, const QString &path, std::unique_ptr<QObject> object, const QString &interface = {})
     {
-        object->moveToThread(&FThread);
+        object->moveToThread(&m_thread);
         const auto options = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties;
-        const bool ok = interface.isEmpty() ? FBus.registerObject(path, object.get(), options)
-                                            : FBus.registerObject(path, interface, object.get(), options);
-        FPaths << path;
-        FObjects.push_back(std::move(object));
-        if (!FServices.contains(service)) {
-            FServices << service;
-            return ok && FBus.registerService(service);
+        const bool ok = interface.isEmpty() ? m_bus.registerObject(path, object.get(), options)
+                                            : m_bus.registerObject(path, interface, object.get(), options);
+        m_paths << path;
+        m_objects.push_back(std::move(object));
+        if (!m_services.contains(service)) {
+            m_services << service;
+            return ok && m_bus.registerService(service);
         }
         return ok;
     }
 
 private:
-    static inline int Count = 0;
-    QString FName;
-    QDBusConnection FBus;
-    QThread FThread;
-    QStringList FServices, FPaths;
-    std::vector<std::unique_ptr<QObject>> FObjects;
+    static inline int count = 0;
+    QString m_name;
+    QDBusConnection m_bus;
+    QThread m_thread;
+    QStringList m_services, m_paths;
+    std::vector<std::unique_ptr<QObject>> m_objects;
 };
 
 // Runs a Plasma script against pretend desktops and returns what each ended up with.
-struct TPlasmaDesktop {
+struct PlasmaDesktop {
     QString plugin;
     QStringList group;
     QVariantMap config;
 };
 
-QList<TPlasmaDesktop> RunPlasmaScript(const QString &script, int desktops, QString *error)
+QList<PlasmaDesktop> RunPlasmaScript(const QString &script, int desktops, QString *error)
 {
     QJSEngine engine;
     engine.evaluate(QStringLiteral(
@@ -225,11 +225,11 @@ QList<TPlasmaDesktop> RunPlasmaScript(const QString &script, int desktops, QStri
         *error = result.toString();
         return {};
     }
-    QList<TPlasmaDesktop> out;
+    QList<PlasmaDesktop> out;
     const QJSValue made = engine.globalObject().property(QStringLiteral("made"));
     for (int i = 0; i < made.property(QStringLiteral("length")).toInt(); ++i) {
         const QJSValue d = made.property(quint32(i));
-        out << TPlasmaDesktop{d.property(QStringLiteral("wallpaperPlugin")).toString(),
+        out << PlasmaDesktop{d.property(QStringLiteral("wallpaperPlugin")).toString(),
                               d.property(QStringLiteral("currentConfigGroup")).toVariant().toStringList(),
                               d.property(QStringLiteral("config")).toVariant().toMap()};
     }
@@ -262,28 +262,28 @@ private Q_SLOTS:
 
 private:
     // A back end over a fresh copy folder in our home, the way the program builds it.
-    std::unique_ptr<TDesktopWallpaper> Fresh(std::unique_ptr<TDesktopWallpaper> desktop)
+    std::unique_ptr<DesktopWallpaper> fresh(std::unique_ptr<DesktopWallpaper> desktop)
     {
-        return std::make_unique<TFreshPathWallpaper>(std::move(desktop),
-                                                     TWallpaperFiles(FHome.dataHome() + QStringLiteral("/copies")));
+        return std::make_unique<FreshPathWallpaper>(std::move(desktop),
+                                                     WallpaperFiles(m_home.dataHome() + QStringLiteral("/copies")));
     }
-    QString Picture(const QString &name, QRgb colour)
+    QString picture(const QString &name, QRgb colour)
     {
-        const QString path = FHome.path(name);
+        const QString path = m_home.path(name);
         return SaveSolidPicture(path, colour) ? path : QString();
     }
 
-    THome FHome;
-    TSessionBus FBus;
-    std::unique_ptr<QDBusConnection> FClient;
+    Home m_home;
+    SessionBus m_bus;
+    std::unique_ptr<QDBusConnection> m_client;
 };
 
 void TstDesktopStandIns::initTestCase()
 {
     QString error;
-    QVERIFY2(FBus.start(FHome.environment(), {}, &error), qPrintable(error));
-    FClient = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(FBus.address(), QStringLiteral("client")));
-    QVERIFY(FClient->isConnected());
+    QVERIFY2(m_bus.start(m_home.environment(), {}, &error), qPrintable(error));
+    m_client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("client")));
+    QVERIFY(m_client->isConnected());
 }
 
 // ---- KDE --------------------------------------------------------------------------------------
@@ -305,18 +305,18 @@ void TstDesktopStandIns::kdeScriptSetsEveryDesktop()
     QFETCH(QString, name);
     QFETCH(int, desktops);
 
-    TStandIns plasma(FBus.address());
-    QVERIFY(plasma.add(TKdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<TPlasmaShell>()));
-    const QString file = FHome.path(name);
-    QVERIFY(TKdeWallpaper(*FClient).SetWallpaper(file));
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    const QString file = m_home.path(name);
+    QVERIFY(KdeWallpaper(*m_client).setWallpaper(file));
 
-    const QList<TCall> calls = Recorder.take();
+    const QList<Call> calls = recorder.take();
     QCOMPARE(calls.size(), 1);
     QString error;
-    const QList<TPlasmaDesktop> result = RunPlasmaScript(calls[0].arguments.value(0), desktops, &error);
+    const QList<PlasmaDesktop> result = RunPlasmaScript(calls[0].arguments.value(0), desktops, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error + QLatin1Char('\n') + calls[0].arguments.value(0)));
     QCOMPARE(result.size(), desktops);
-    for (const TPlasmaDesktop &d : result) {
+    for (const PlasmaDesktop &d : result) {
         QCOMPARE(d.plugin, QStringLiteral("org.kde.image"));
         QCOMPARE(d.config.keys(), QStringList{QStringLiteral("Wallpaper/org.kde.image/General/Image")});
         const QUrl url(d.config.first().toString());
@@ -327,14 +327,14 @@ void TstDesktopStandIns::kdeScriptSetsEveryDesktop()
 
 void TstDesktopStandIns::kdeSamePathShowsNewPicture()
 {
-    TStandIns plasma(FBus.address());
-    QVERIFY(plasma.add(TKdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<TPlasmaShell>()));
-    const auto wallpaper = Fresh(std::make_unique<TKdeWallpaper>(*FClient));
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    const auto wallpaper = fresh(std::make_unique<KdeWallpaper>(*m_client));
     QStringList shown;
     for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
-        const QString file = Picture(QStringLiteral("Wallpaper.bmp"), colour);
-        QVERIFY(wallpaper->SetWallpaper(file));
-        const QList<TCall> calls = Recorder.take();
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
+        const QList<Call> calls = recorder.take();
         QCOMPARE(calls.size(), 1);
         QString error;
         const auto result = RunPlasmaScript(calls[0].arguments.value(0), 1, &error);
@@ -357,23 +357,23 @@ void TstDesktopStandIns::deepinEveryMonitor_data()
 void TstDesktopStandIns::deepinEveryMonitor()
 {
     QFETCH(bool, v23);
-    const TDeepinWallpaper::TServices &s = v23 ? TDeepinWallpaper::V23 : TDeepinWallpaper::V20;
+    const DeepinWallpaper::Services &s = v23 ? DeepinWallpaper::V23 : DeepinWallpaper::V20;
 
-    TStandIns deepin(FBus.address());
-    QVERIFY(deepin.add(s.appearance, s.appearancePath, std::make_unique<TDeepinAppearance>(s.appearance), s.appearance));
-    auto display = DeepinDisplay(v23);
+    StandIns deepin(m_bus.address());
+    QVERIFY(deepin.add(s.appearance, s.appearancePath, std::make_unique<DeepinAppearance>(s.appearance), s.appearance));
+    auto display = deepinDisplay(v23);
     for (const QString &name : {QStringLiteral("HDMI-1"), QStringLiteral("eDP-1")}) {
         const QString path = s.displayPath + QStringLiteral("/Monitor_") + QString(name).remove(QLatin1Char('-'));
         display->monitors << QDBusObjectPath(path);
-        QVERIFY(deepin.add(s.display, path, DeepinMonitor(v23, name)));
+        QVERIFY(deepin.add(s.display, path, deepinMonitor(v23, name)));
     }
     QVERIFY(deepin.add(s.display, s.displayPath, std::move(display)));
-    QVERIFY(TDeepinWallpaper::Available(*FClient));
+    QVERIFY(DeepinWallpaper::available(*m_client));
 
-    const QString file = Picture(QStringLiteral("deepin.bmp"), qRgb(0, 128, 0));
-    QVERIFY(TDeepinWallpaper(*FClient).SetWallpaper(file));
+    const QString file = picture(QStringLiteral("deepin.bmp"), qRgb(0, 128, 0));
+    QVERIFY(DeepinWallpaper(*m_client).setWallpaper(file));
 
-    const QList<TCall> calls = Recorder.take();
+    const QList<Call> calls = recorder.take();
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0].service, s.appearance);
     QCOMPARE(calls[0].arguments, (QStringList{QStringLiteral("HDMI-1"), file}));
@@ -383,20 +383,20 @@ void TstDesktopStandIns::deepinEveryMonitor()
 
 void TstDesktopStandIns::deepinSamePathShowsNewPicture()
 {
-    const TDeepinWallpaper::TServices &s = TDeepinWallpaper::V23;
-    TStandIns deepin(FBus.address());
-    QVERIFY(deepin.add(s.appearance, s.appearancePath, std::make_unique<TDeepinAppearance>(s.appearance), s.appearance));
-    auto display = DeepinDisplay(true);
+    const DeepinWallpaper::Services &s = DeepinWallpaper::V23;
+    StandIns deepin(m_bus.address());
+    QVERIFY(deepin.add(s.appearance, s.appearancePath, std::make_unique<DeepinAppearance>(s.appearance), s.appearance));
+    auto display = deepinDisplay(true);
     display->monitors << QDBusObjectPath(s.displayPath + QStringLiteral("/Monitor_1"));
-    QVERIFY(deepin.add(s.display, display->monitors[0].path(), DeepinMonitor(true, QStringLiteral("DP-1"))));
+    QVERIFY(deepin.add(s.display, display->monitors[0].path(), deepinMonitor(true, QStringLiteral("DP-1"))));
     QVERIFY(deepin.add(s.display, s.displayPath, std::move(display)));
 
-    const auto wallpaper = Fresh(std::make_unique<TDeepinWallpaper>(*FClient));
+    const auto wallpaper = fresh(std::make_unique<DeepinWallpaper>(*m_client));
     QStringList handed;
     for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
-        const QString file = Picture(QStringLiteral("Wallpaper.bmp"), colour);
-        QVERIFY(wallpaper->SetWallpaper(file));
-        const QList<TCall> calls = Recorder.take();
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
+        const QList<Call> calls = recorder.take();
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].content, ReadAll(file)); // what the daemon found at the path it was given
         handed << calls[0].arguments.value(1);
@@ -408,13 +408,13 @@ void TstDesktopStandIns::deepinSamePathShowsNewPicture()
 
 void TstDesktopStandIns::portalHandsTheFile()
 {
-    TStandIns portal(FBus.address());
-    QVERIFY(portal.add(TPortalWallpaper::Service, TPortalWallpaper::Path, std::make_unique<TPortal>()));
-    const auto wallpaper = Fresh(std::make_unique<TPortalWallpaper>(*FClient));
+    StandIns portal(m_bus.address());
+    QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>()));
+    const auto wallpaper = fresh(std::make_unique<PortalWallpaper>(*m_client));
     for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
-        const QString file = Picture(QStringLiteral("Wallpaper.bmp"), colour);
-        QVERIFY(wallpaper->SetWallpaper(file));
-        const QList<TCall> calls = Recorder.take();
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
+        const QList<Call> calls = recorder.take();
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].content, ReadAll(file));
         QCOMPARE(calls[0].arguments, QStringList{QString()}); // no parent window
@@ -425,15 +425,15 @@ void TstDesktopStandIns::portalHandsTheFile()
 
 void TstDesktopStandIns::portalAvailable()
 {
-    QVERIFY(!TPortalWallpaper::Available(*FClient));
+    QVERIFY(!PortalWallpaper::available(*m_client));
     {
-        TStandIns other(FBus.address());
-        QVERIFY(other.add(TPortalWallpaper::Service, TPortalWallpaper::Path, std::make_unique<TPortalWithoutWallpaper>()));
-        QVERIFY(!TPortalWallpaper::Available(*FClient));
+        StandIns other(m_bus.address());
+        QVERIFY(other.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<PortalWithoutWallpaper>()));
+        QVERIFY(!PortalWallpaper::available(*m_client));
     }
-    TStandIns portal(FBus.address());
-    QVERIFY(portal.add(TPortalWallpaper::Service, TPortalWallpaper::Path, std::make_unique<TPortal>()));
-    QVERIFY(TPortalWallpaper::Available(*FClient));
+    StandIns portal(m_bus.address());
+    QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>()));
+    QVERIFY(PortalWallpaper::available(*m_client));
 }
 
 // ---- Hyprland ---------------------------------------------------------------------------------
@@ -442,11 +442,11 @@ namespace {
 
 // A hyprctl on PATH that logs its arguments (one call a line, arguments separated by a tab)
 // and answers as hyprpaper would.
-struct THyprctl {
-    explicit THyprctl(const THome &home, const QString &answer = QStringLiteral("ok"))
+struct Hyprctl {
+    explicit Hyprctl(const Home &home, const QString &answer = QStringLiteral("ok"))
         : bin(home.path(QStringLiteral("bin")))
         , log(home.path(QStringLiteral("hyprctl.log")))
-        , scope(Environment(home))
+        , scope(environment(home))
     {
         QDir().mkpath(bin);
         QFile script(bin + QStringLiteral("/hyprctl"));
@@ -463,7 +463,7 @@ struct THyprctl {
                          .toUtf8());
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
-    QProcessEnvironment Environment(const THome &home) const
+    QProcessEnvironment environment(const Home &home) const
     {
         QProcessEnvironment env = home.environment();
         env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
@@ -481,27 +481,27 @@ struct THyprctl {
     }
 
     QString bin, log;
-    TEnvironmentScope scope;
+    EnvironmentScope scope;
 };
 
 } // namespace
 
 void TstDesktopStandIns::hyprlandTellsHyprpaperAndKeepsConfig()
 {
-    const THyprctl hyprctl(FHome);
-    const QString config = FHome.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
-    QDir().mkpath(FHome.configHome() + QStringLiteral("/hypr"));
+    const Hyprctl hyprctl(m_home);
+    const QString config = m_home.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    QDir().mkpath(m_home.configHome() + QStringLiteral("/hypr"));
     QFile old(config);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("ipc = on\npreload = /old.png\nsplash = false\nwallpaper = DP-1,/old.png\n");
     old.close();
 
-    QVERIFY(THyprlandWallpaper::Available());
-    const auto wallpaper = Fresh(std::make_unique<THyprlandWallpaper>());
+    QVERIFY(HyprlandWallpaper::available());
+    const auto wallpaper = fresh(std::make_unique<HyprlandWallpaper>());
     QStringList handed;
     for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
-        const QString file = Picture(QStringLiteral("Wallpaper.bmp"), colour);
-        QVERIFY(wallpaper->SetWallpaper(file));
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
         const QList<QStringList> calls = hyprctl.calls();
         QCOMPARE(calls.size(), 3);
         const QString copy = calls[0].value(2);
@@ -520,11 +520,11 @@ void TstDesktopStandIns::hyprlandTellsHyprpaperAndKeepsConfig()
 // hyprpaper really shows.
 void TstDesktopStandIns::hyprlandRefusal()
 {
-    const THyprctl hyprctl(FHome, QStringLiteral("wallpaper failed (not preloaded)"));
-    const QString config = FHome.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    const Hyprctl hyprctl(m_home, QStringLiteral("wallpaper failed (not preloaded)"));
+    const QString config = m_home.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
     QFile::remove(config);
-    const QString file = Picture(QStringLiteral("refused.bmp"), qRgb(1, 1, 1));
-    QVERIFY(!THyprlandWallpaper().SetWallpaper(file));
+    const QString file = picture(QStringLiteral("refused.bmp"), qRgb(1, 1, 1));
+    QVERIFY(!HyprlandWallpaper().setWallpaper(file));
     QCOMPARE(hyprctl.calls().size(), 1);
     QVERIFY(!QFile::exists(config));
 }
@@ -545,7 +545,7 @@ void TstDesktopStandIns::hyprlandConfigLines()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    QCOMPARE(THyprlandWallpaper::UpdatedConfig(before, QStringLiteral("/p.bmp")), after);
+    QCOMPARE(HyprlandWallpaper::updatedConfig(before, QStringLiteral("/p.bmp")), after);
 }
 
 QTEST_GUILESS_MAIN(TstDesktopStandIns)

@@ -11,46 +11,46 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-// ---- TChild ---------------------------------------------------------------------------------
+// ---- Child ---------------------------------------------------------------------------------
 
-bool TChild::start(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+bool Child::start(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
                    QString *error)
 {
-    FProcess.setProcessEnvironment(env);
-    FProcess.setProcessChannelMode(QProcess::MergedChannels);
-    FProcess.setStandardInputFile(QProcess::nullDevice());
-    FProcess.start(program, arguments);
-    if (!FProcess.waitForStarted(10000)) {
-        *error = QStringLiteral("%1 did not start: %2").arg(program, FProcess.errorString());
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardInputFile(QProcess::nullDevice());
+    m_process.start(program, arguments);
+    if (!m_process.waitForStarted(10000)) {
+        *error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
         return false;
     }
     return true;
 }
 
-void TChild::stop()
+void Child::stop()
 {
-    if (FProcess.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning)
         return;
-    FProcess.terminate();
-    if (!FProcess.waitForFinished(5000)) {
-        FProcess.kill();
-        FProcess.waitForFinished(5000);
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
 }
 
-QString TChild::output()
+QString Child::output()
 {
-    FOutput += FProcess.readAll();
-    return QString::fromLocal8Bit(FOutput);
+    m_output += m_process.readAll();
+    return QString::fromLocal8Bit(m_output);
 }
 
-// ---- TXServer -------------------------------------------------------------------------------
+// ---- XServer -------------------------------------------------------------------------------
 
-bool TXServer::start(QSize size, QString *error)
+bool XServer::start(QSize size, QString *error)
 {
-    FSize = size;
+    m_size = size;
     const QString screen = QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height());
-    QProcess &p = FProcess.process();
+    QProcess &p = m_process.process();
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                      QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
@@ -71,16 +71,16 @@ bool TXServer::start(QSize size, QString *error)
         *error = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
     }
-    FDisplay = QStringLiteral(":%1").arg(number);
+    m_display = QStringLiteral(":%1").arg(number);
     return true;
 }
 
 namespace {
 
-struct TFree {
+struct Free {
     void operator()(void *p) const noexcept { std::free(p); }
 };
-struct TDisconnect {
+struct Disconnect {
     void operator()(xcb_connection_t *c) const noexcept { xcb_disconnect(c); }
 };
 
@@ -88,15 +88,15 @@ struct TDisconnect {
 
 // The root as the screen shows it, windows included; a 24-bit TrueColor little-endian
 // server, as Xvfb is here.
-QImage TXServer::grab() const
+QImage XServer::grab() const
 {
-    std::unique_ptr<xcb_connection_t, TDisconnect> c(xcb_connect(FDisplay.toLatin1().constData(), nullptr));
+    std::unique_ptr<xcb_connection_t, Disconnect> c(xcb_connect(m_display.toLatin1().constData(), nullptr));
     if (xcb_connection_has_error(c.get()))
         return {};
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
     const auto cookie = xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
                                       screen->width_in_pixels, screen->height_in_pixels, ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, TFree> reply(xcb_get_image_reply(c.get(), cookie, nullptr));
+    std::unique_ptr<xcb_get_image_reply_t, Free> reply(xcb_get_image_reply(c.get(), cookie, nullptr));
     if (!reply)
         return {};
     const QSize s(screen->width_in_pixels, screen->height_in_pixels);
@@ -106,33 +106,33 @@ QImage TXServer::grab() const
     return image.copy();
 }
 
-QRgb TXServer::centre() const
+QRgb XServer::centre() const
 {
     const QImage image = grab();
     return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
 }
 
-QRgb TXServer::pixel(QPoint at) const
+QRgb XServer::pixel(QPoint at) const
 {
     const QImage image = grab();
     return image.valid(at) ? image.pixel(at) : 0;
 }
 
-// ---- THome ----------------------------------------------------------------------------------
+// ---- Home ----------------------------------------------------------------------------------
 
-THome::THome()
+Home::Home()
 {
     for (const char *sub : {".config", ".local/share", ".cache", "runtime"})
-        QDir(FDir.path()).mkpath(QLatin1String(sub));
+        QDir(m_dir.path()).mkpath(QLatin1String(sub));
     QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QString THome::path(const QString &relative) const
+QString Home::path(const QString &relative) const
 {
-    return relative.isEmpty() ? FDir.path() : FDir.filePath(relative);
+    return relative.isEmpty() ? m_dir.path() : m_dir.filePath(relative);
 }
 
-QProcessEnvironment THome::environment() const
+QProcessEnvironment Home::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), path());
@@ -147,7 +147,7 @@ QProcessEnvironment THome::environment() const
     return env;
 }
 
-void THome::openToOthers() const
+void Home::openToOthers() const
 {
     auto open = [](const QString &p) { ::chmod(QFile::encodeName(p).constData(), 0755); };
     open(path());
@@ -156,11 +156,11 @@ void THome::openToOthers() const
         open(it.next());
 }
 
-// ---- TSessionBus ----------------------------------------------------------------------------
+// ---- SessionBus ----------------------------------------------------------------------------
 
-bool TSessionBus::start(const QProcessEnvironment &env, const QStringList &services, QString *error)
+bool SessionBus::start(const QProcessEnvironment &env, const QStringList &services, QString *error)
 {
-    const QString serviceDir = FConfig.filePath(QStringLiteral("services"));
+    const QString serviceDir = m_config.filePath(QStringLiteral("services"));
     QDir().mkpath(serviceDir);
     for (const QString &service : services) {
         if (!QFile::copy(QStringLiteral("/usr/share/dbus-1/services/") + service, serviceDir + QLatin1Char('/') + service)) {
@@ -168,7 +168,7 @@ bool TSessionBus::start(const QProcessEnvironment &env, const QStringList &servi
             return false;
         }
     }
-    const QString config = FConfig.filePath(QStringLiteral("bus.conf"));
+    const QString config = m_config.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -185,11 +185,11 @@ bool TSessionBus::start(const QProcessEnvironment &env, const QStringList &servi
                    "    <allow own=\"*\"/>\n"
                    "  </policy>\n"
                    "</busconfig>\n")
-                   .arg(FConfig.path(), serviceDir)
+                   .arg(m_config.path(), serviceDir)
                    .toUtf8());
     file.close();
 
-    QProcess &p = FProcess.process();
+    QProcess &p = m_process.process();
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
@@ -204,15 +204,15 @@ bool TSessionBus::start(const QProcessEnvironment &env, const QStringList &servi
         p.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
         out += p.readAllStandardOutput();
     }
-    FAddress = QString::fromLatin1(out.trimmed());
-    if (FAddress.isEmpty()) {
+    m_address = QString::fromLatin1(out.trimmed());
+    if (m_address.isEmpty()) {
         *error = QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
     }
     return true;
 }
 
-// ---- TEnvironmentScope ----------------------------------------------------------------------
+// ---- EnvironmentScope ----------------------------------------------------------------------
 
 namespace {
 
@@ -228,15 +228,15 @@ void Apply(const QProcessEnvironment &env)
 
 } // namespace
 
-TEnvironmentScope::TEnvironmentScope(const QProcessEnvironment &env)
-    : FSaved(QProcessEnvironment::systemEnvironment())
+EnvironmentScope::EnvironmentScope(const QProcessEnvironment &env)
+    : m_saved(QProcessEnvironment::systemEnvironment())
 {
     Apply(env);
 }
 
-TEnvironmentScope::~TEnvironmentScope()
+EnvironmentScope::~EnvironmentScope()
 {
-    Apply(FSaved);
+    Apply(m_saved);
 }
 
 // ---- pictures -------------------------------------------------------------------------------

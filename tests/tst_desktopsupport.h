@@ -12,33 +12,33 @@
 #include <memory>
 
 // A program the test started, ended (terminate, then kill) when the object goes.
-class TChild {
+class Child {
 public:
-    TChild() = default;
-    ~TChild() { stop(); }
-    TChild(const TChild &) = delete;
-    TChild &operator=(const TChild &) = delete;
+    Child() = default;
+    ~Child() { stop(); }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
 
     bool start(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
                QString *error);
     void stop();
-    bool running() const { return FProcess.state() == QProcess::Running; }
-    qint64 pid() const { return FProcess.processId(); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
     // What it printed so far, for failure messages.
     QString output();
-    QProcess &process() { return FProcess; }
+    QProcess &process() { return m_process; }
 
 private:
-    QProcess FProcess;
-    QByteArray FOutput;
+    QProcess m_process;
+    QByteArray m_output;
 };
 
 // A private Xvfb with one 24-bit screen.
-class TXServer {
+class XServer {
 public:
     bool start(QSize size, QString *error);
-    QString display() const { return FDisplay; }
-    QSize size() const { return FSize; }
+    QString display() const { return m_display; }
+    QSize size() const { return m_size; }
     // What the screen shows now, or a null image.
     QImage grab() const;
     // The colour at the middle of the screen.
@@ -47,16 +47,16 @@ public:
     QRgb pixel(QPoint at) const;
 
 private:
-    TChild FProcess;
-    QString FDisplay;
-    QSize FSize;
+    Child m_process;
+    QString m_display;
+    QSize m_size;
 };
 
 // A private home: HOME and the XDG folders inside one temporary folder.
-class THome {
+class Home {
 public:
-    THome();
-    bool isValid() const { return FDir.isValid(); }
+    Home();
+    bool isValid() const { return m_dir.isValid(); }
     QString path(const QString &relative = {}) const;
     QString configHome() const { return path(QStringLiteral(".config")); }
     QString dataHome() const { return path(QStringLiteral(".local/share")); }
@@ -67,32 +67,32 @@ public:
     void openToOthers() const;
 
 private:
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 // A private session bus. It starts on demand only the services named (files of
 // /usr/share/dbus-1/services, e.g. "org.xfce.Xfconf.service"), with the environment the bus
 // was started with.
-class TSessionBus {
+class SessionBus {
 public:
     bool start(const QProcessEnvironment &env, const QStringList &services, QString *error);
-    QString address() const { return FAddress; }
+    QString address() const { return m_address; }
 
 private:
-    QTemporaryDir FConfig;
-    TChild FProcess;
-    QString FAddress;
+    QTemporaryDir m_config;
+    Child m_process;
+    QString m_address;
 };
 
 // Points this process at a home, a display and a bus (for code that reads the environment
 // or QStandardPaths), restoring everything when it goes.
-class TEnvironmentScope {
+class EnvironmentScope {
 public:
-    explicit TEnvironmentScope(const QProcessEnvironment &env);
-    ~TEnvironmentScope();
+    explicit EnvironmentScope(const QProcessEnvironment &env);
+    ~EnvironmentScope();
 
 private:
-    QProcessEnvironment FSaved;
+    QProcessEnvironment m_saved;
 };
 
 // A picture of one colour, saved in the format the suffix names.

@@ -53,14 +53,14 @@ private:
     QString Socket() const;
     QRgb Centre();
 
-    THome FHome;
-    bool FCreatedUser = false;
-    uid_t FUid = 0;
-    gid_t FGid = 0;
-    QString FRuntime;
-    TChild FSway;
-    std::unique_ptr<TDesktopWallpaper> FWallpaper;
-    QString FInclude;
+    Home m_home;
+    bool m_createdUser = false;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    QString m_runtime;
+    Child m_sway;
+    std::unique_ptr<DesktopWallpaper> m_wallpaper;
+    QString m_include;
 };
 
 void TstDesktopSway::initTestCase()
@@ -73,23 +73,23 @@ void TstDesktopSway::initTestCase()
                                                       QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"), TestUser},
                          &output),
                      qPrintable(output));
-            FCreatedUser = true;
+            m_createdUser = true;
         }
         const passwd *user = getpwnam(TestUser.toLatin1().constData());
         QVERIFY(user);
-        FUid = user->pw_uid;
-        FGid = user->pw_gid;
+        m_uid = user->pw_uid;
+        m_gid = user->pw_gid;
     } else {
-        FUid = geteuid();
-        FGid = getegid();
+        m_uid = geteuid();
+        m_gid = getegid();
     }
-    FHome.openToOthers();
-    FRuntime = FHome.path(QStringLiteral("sway-runtime"));
-    QVERIFY(QDir().mkpath(FRuntime));
-    QCOMPARE(::chown(QFile::encodeName(FRuntime).constData(), FUid, FGid), 0);
-    QCOMPARE(::chmod(QFile::encodeName(FRuntime).constData(), 0700), 0);
+    m_home.openToOthers();
+    m_runtime = m_home.path(QStringLiteral("sway-runtime"));
+    QVERIFY(QDir().mkpath(m_runtime));
+    QCOMPARE(::chown(QFile::encodeName(m_runtime).constData(), m_uid, m_gid), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_runtime).constData(), 0700), 0);
 
-    const QString config = FHome.path(QStringLiteral("sway.conf"));
+    const QString config = m_home.path(QStringLiteral("sway.conf"));
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("output * bg #000000 solid_color\n");
@@ -97,26 +97,26 @@ void TstDesktopSway::initTestCase()
     QString error;
     QVERIFY2(StartSway(config, &error), qPrintable(error));
 
-    const QString copies = FHome.dataHome() + QStringLiteral("/copies");
+    const QString copies = m_home.dataHome() + QStringLiteral("/copies");
     QVERIFY(QDir().mkpath(copies));
-    FHome.openToOthers();
-    FInclude = FHome.configHome() + QStringLiteral("/LumivaWallpaper/sway-wallpaper.conf");
-    FWallpaper = std::make_unique<TFreshPathWallpaper>(std::make_unique<TSwayWallpaper>(Socket(), FInclude),
-                                                       TWallpaperFiles(copies));
+    m_home.openToOthers();
+    m_include = m_home.configHome() + QStringLiteral("/LumivaWallpaper/sway-wallpaper.conf");
+    m_wallpaper = std::make_unique<FreshPathWallpaper>(std::make_unique<SwayWallpaper>(Socket(), m_include),
+                                                       WallpaperFiles(copies));
 }
 
 void TstDesktopSway::cleanupTestCase()
 {
     StopSway();
-    if (FCreatedUser)
+    if (m_createdUser)
         Run(QStringLiteral("userdel"), {TestUser});
 }
 
 bool TstDesktopSway::StartSway(const QString &config, QString *error)
 {
     QStringList command{QStringLiteral("env"), QStringLiteral("-i"),
-                        QStringLiteral("HOME=") + FHome.path(),
-                        QStringLiteral("XDG_RUNTIME_DIR=") + FRuntime,
+                        QStringLiteral("HOME=") + m_home.path(),
+                        QStringLiteral("XDG_RUNTIME_DIR=") + m_runtime,
                         QStringLiteral("WLR_BACKENDS=headless"),
                         QStringLiteral("WLR_RENDERER=pixman"),
                         QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1"),
@@ -128,12 +128,12 @@ bool TstDesktopSway::StartSway(const QString &config, QString *error)
         command = QStringList{QStringLiteral("-u"), TestUser, QStringLiteral("--")} + command;
         program = QStringLiteral("runuser");
     }
-    if (!FSway.start(program, command, QProcessEnvironment::systemEnvironment(), error))
+    if (!m_sway.start(program, command, QProcessEnvironment::systemEnvironment(), error))
         return false;
     QDeadlineTimer deadline(20000);
-    while (Socket().isEmpty() || !QFile::exists(FRuntime + QStringLiteral("/wayland-1"))) {
-        if (deadline.hasExpired() || !FSway.running()) {
-            *error = QStringLiteral("sway did not come up: ") + FSway.output();
+    while (Socket().isEmpty() || !QFile::exists(m_runtime + QStringLiteral("/wayland-1"))) {
+        if (deadline.hasExpired() || !m_sway.running()) {
+            *error = QStringLiteral("sway did not come up: ") + m_sway.output();
             return false;
         }
         QTest::qWait(100);
@@ -145,25 +145,25 @@ void TstDesktopSway::StopSway()
 {
     if (!Socket().isEmpty())
         Run(QStringLiteral("swaymsg"), {QStringLiteral("-s"), Socket(), QStringLiteral("exit")});
-    FSway.stop();
-    for (const QString &name : QDir(FRuntime).entryList(QDir::System | QDir::Files))
-        QFile::remove(FRuntime + QLatin1Char('/') + name);
+    m_sway.stop();
+    for (const QString &name : QDir(m_runtime).entryList(QDir::System | QDir::Files))
+        QFile::remove(m_runtime + QLatin1Char('/') + name);
 }
 
 QString TstDesktopSway::Socket() const
 {
-    const QStringList sockets = QDir(FRuntime).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System | QDir::Files);
-    return sockets.isEmpty() ? QString() : FRuntime + QLatin1Char('/') + sockets.first();
+    const QStringList sockets = QDir(m_runtime).entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System | QDir::Files);
+    return sockets.isEmpty() ? QString() : m_runtime + QLatin1Char('/') + sockets.first();
 }
 
 // The middle of the screen, as grim reads it from the compositor.
 QRgb TstDesktopSway::Centre()
 {
-    const QString shot = FHome.path(QStringLiteral("shot.png"));
+    const QString shot = m_home.path(QStringLiteral("shot.png"));
     QFile::remove(shot);
     QProcess grim;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntime);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime);
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-1"));
     grim.setProcessEnvironment(env);
     grim.start(QStringLiteral("grim"), {shot});
@@ -175,12 +175,12 @@ QRgb TstDesktopSway::Centre()
 
 void TstDesktopSway::showsPictureAndKeepsIt()
 {
-    const QString file = FHome.path(QStringLiteral("red.png"));
+    const QString file = m_home.path(QStringLiteral("red.png"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Red), qPrintable(ColourName(Centre())), 15000);
 
-    const QStringList lines = QString::fromUtf8(ReadAll(FInclude)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(ReadAll(m_include)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     const QStringList words = lines.last().split(QLatin1Char(' '));
     QCOMPARE(words.size(), 5);
@@ -191,12 +191,12 @@ void TstDesktopSway::showsPictureAndKeepsIt()
 
 void TstDesktopSway::samePathShowsNewPicture()
 {
-    const QString file = FHome.path(QStringLiteral("Wallpaper.bmp"));
+    const QString file = m_home.path(QStringLiteral("Wallpaper.bmp"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Red), qPrintable(ColourName(Centre())), 15000);
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Blue), qPrintable(ColourName(Centre())), 15000);
 }
 
@@ -204,9 +204,9 @@ void TstDesktopSway::samePathShowsNewPicture()
 // source's, so any picture name is safe.
 void TstDesktopSway::awkwardNamesReachSwayUnharmed()
 {
-    const QString file = FHome.path(QStringLiteral("a b; $(id) `id` '\".png"));
+    const QString file = m_home.path(QStringLiteral("a b; $(id) `id` '\".png"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Red), qPrintable(ColourName(Centre())), 15000);
 }
 
@@ -227,31 +227,31 @@ void TstDesktopSway::refusesUnsafePath_data()
 void TstDesktopSway::refusesUnsafePath()
 {
     QFETCH(QString, name);
-    const QString file = FHome.path(name);
-    QVERIFY(!TSwayWallpaper::SafePath(file));
-    QVERIFY(!TSwayWallpaper(Socket(), FHome.path(QStringLiteral("unused.conf"))).SetWallpaper(file));
-    QVERIFY(!QFile::exists(FHome.path(QStringLiteral("unused.conf"))));
-    QVERIFY(TSwayWallpaper::SafePath(FHome.path(QStringLiteral("壁纸-2024_01.jpg"))));
+    const QString file = m_home.path(name);
+    QVERIFY(!SwayWallpaper::safePath(file));
+    QVERIFY(!SwayWallpaper(Socket(), m_home.path(QStringLiteral("unused.conf"))).setWallpaper(file));
+    QVERIFY(!QFile::exists(m_home.path(QStringLiteral("unused.conf"))));
+    QVERIFY(SwayWallpaper::safePath(m_home.path(QStringLiteral("壁纸-2024_01.jpg"))));
 }
 
 // A new login: sway starts with a config that includes our file, and shows the last picture.
 void TstDesktopSway::keptPictureAtNextLogin()
 {
-    const QString file = FHome.path(QStringLiteral("kept.png"));
+    const QString file = m_home.path(QStringLiteral("kept.png"));
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Blue), qPrintable(ColourName(Centre())), 15000);
     StopSway();
 
-    const QString config = FHome.path(QStringLiteral("sway-with-include.conf"));
+    const QString config = m_home.path(QStringLiteral("sway-with-include.conf"));
     QFile f(config);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("output * bg #000000 solid_color\ninclude %1\n").arg(FInclude).toUtf8());
+    f.write(QStringLiteral("output * bg #000000 solid_color\ninclude %1\n").arg(m_include).toUtf8());
     f.close();
-    FHome.openToOthers();
+    m_home.openToOthers();
     QString error;
     QVERIFY2(StartSway(config, &error), qPrintable(error));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Blue), qPrintable(ColourName(Centre()) + FSway.output()), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Blue), qPrintable(ColourName(Centre()) + m_sway.output()), 15000);
 }
 
 QTEST_GUILESS_MAIN(TstDesktopSway)

@@ -61,46 +61,46 @@ private:
     bool SetProperty(const QString &property, const QString &value);
     bool ResetChannel();
 
-    THome FHome;
-    QProcessEnvironment FEnv;
-    TXServer FServer;
-    TSessionBus FBus;
-    TChild FWindowManager;
-    TChild FDesktop;
-    std::unique_ptr<QDBusConnection> FConnection;
-    std::unique_ptr<TDesktopWallpaper> FWallpaper;
+    Home m_home;
+    QProcessEnvironment m_env;
+    XServer m_server;
+    SessionBus m_bus;
+    Child m_windowManager;
+    Child m_desktop;
+    std::unique_ptr<QDBusConnection> m_connection;
+    std::unique_ptr<DesktopWallpaper> m_wallpaper;
 };
 
 void TstDesktopXfce::initTestCase()
 {
     QString error;
-    QVERIFY2(FServer.start(QSize(320, 240), &error), qPrintable(error));
-    QProcessEnvironment env = FHome.environment();
-    env.insert(QStringLiteral("DISPLAY"), FServer.display());
-    QVERIFY2(FBus.start(env, {QStringLiteral("org.xfce.Xfconf.service")}, &error), qPrintable(error));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FBus.address());
-    FEnv = env;
+    QVERIFY2(m_server.start(QSize(320, 240), &error), qPrintable(error));
+    QProcessEnvironment env = m_home.environment();
+    env.insert(QStringLiteral("DISPLAY"), m_server.display());
+    QVERIFY2(m_bus.start(env, {QStringLiteral("org.xfce.Xfconf.service")}, &error), qPrintable(error));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+    m_env = env;
 
-    FConnection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(FBus.address(), QStringLiteral("xfce")));
-    QVERIFY(FConnection->isConnected());
+    m_connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("xfce")));
+    QVERIFY(m_connection->isConnected());
     QVERIFY2(ResetChannel(), "xfconfd did not answer");
     // xfdesktop draws the backdrop of the current workspace: it needs a window manager.
-    QVERIFY2(FWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, env, &error),
+    QVERIFY2(m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, env, &error),
              qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(WorkspaceCount(FServer.display()) > 1, 10000);
-    QVERIFY2(FDesktop.start(QStringLiteral("xfdesktop"), {QStringLiteral("--sm-client-disable")}, env, &error),
+    QTRY_VERIFY_WITH_TIMEOUT(WorkspaceCount(m_server.display()) > 1, 10000);
+    QVERIFY2(m_desktop.start(QStringLiteral("xfdesktop"), {QStringLiteral("--sm-client-disable")}, env, &error),
              qPrintable(error));
-    FWallpaper = std::make_unique<TFreshPathWallpaper>(
-        std::make_unique<TXfceWallpaper>(*FConnection, FServer.display()),
-        TWallpaperFiles(FHome.dataHome() + QStringLiteral("/copies")));
+    m_wallpaper = std::make_unique<FreshPathWallpaper>(
+        std::make_unique<XfceWallpaper>(*m_connection, m_server.display()),
+        WallpaperFiles(m_home.dataHome() + QStringLiteral("/copies")));
 }
 
 void TstDesktopXfce::cleanupTestCase()
 {
-    FWallpaper.reset();
-    FDesktop.stop();
-    FWindowManager.stop();
-    FConnection.reset();
+    m_wallpaper.reset();
+    m_desktop.stop();
+    m_windowManager.stop();
+    m_connection.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("xfce"));
 }
 
@@ -109,7 +109,7 @@ QVariantMap TstDesktopXfce::Properties()
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
                                                        QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetAllProperties"));
     call << Channel << QStringLiteral("/backdrop");
-    const QDBusMessage reply = FConnection->call(call);
+    const QDBusMessage reply = m_connection->call(call);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {};
     QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
@@ -126,7 +126,7 @@ bool TstDesktopXfce::SetProperty(const QString &property, const QString &value)
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
                                                        QStringLiteral("org.xfce.Xfconf"), QStringLiteral("SetProperty"));
     call << Channel << property << QVariant::fromValue(QDBusVariant(value));
-    return FConnection->call(call).type() == QDBusMessage::ReplyMessage;
+    return m_connection->call(call).type() == QDBusMessage::ReplyMessage;
 }
 
 bool TstDesktopXfce::ResetChannel()
@@ -134,7 +134,7 @@ bool TstDesktopXfce::ResetChannel()
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
                                                        QStringLiteral("org.xfce.Xfconf"), QStringLiteral("ResetProperty"));
     call << Channel << QStringLiteral("/") << true;
-    const QDBusMessage reply = FConnection->call(call);
+    const QDBusMessage reply = m_connection->call(call);
     return reply.type() == QDBusMessage::ReplyMessage || reply.errorName().startsWith(QLatin1String("org.xfce.Xfconf"));
 }
 
@@ -143,12 +143,12 @@ bool TstDesktopXfce::ResetChannel()
 void TstDesktopXfce::createsPropertiesForEveryWorkspace()
 {
     QVERIFY(ResetChannel());
-    const QString file = FHome.path(QStringLiteral("red.png"));
+    const QString file = m_home.path(QStringLiteral("red.png"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
 
     QStringList expected;
-    for (int w = 0; w < WorkspaceCount(FServer.display()); ++w)
+    for (int w = 0; w < WorkspaceCount(m_server.display()); ++w)
         expected << QStringLiteral("/backdrop/screen0/monitorscreen/workspace%1/last-image").arg(w);
     const QVariantMap images = Properties();
     QCOMPARE(images.keys(), expected);
@@ -156,22 +156,22 @@ void TstDesktopXfce::createsPropertiesForEveryWorkspace()
     for (const QVariant &v : images)
         QCOMPARE(v.toString(), shown);
     QCOMPARE(ReadAll(shown), ReadAll(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
 void TstDesktopXfce::samePathShowsNewPicture()
 {
-    const QString file = FHome.path(QStringLiteral("Wallpaper.bmp"));
+    const QString file = m_home.path(QStringLiteral("Wallpaper.bmp"));
     QVERIFY(SaveSolidPicture(file, Red));
-    QVERIFY(FWallpaper->SetWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Red), qPrintable(ColourName(FServer.centre())), 15000);
+    QVERIFY(m_wallpaper->setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
     const QString first = Properties().value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace0/last-image")).toString();
 
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
     const QString second = Properties().value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace0/last-image")).toString();
     QVERIFY(second != first);
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(FServer.centre(), Blue), qPrintable(ColourName(FServer.centre())), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
 // The user's monitors and workspaces as xfdesktop recorded them (also for a monitor not
@@ -184,9 +184,9 @@ void TstDesktopXfce::writesOnlyExistingProperties()
     for (const QString &p : existing)
         QVERIFY(SetProperty(p, QStringLiteral("/usr/share/old.png")));
 
-    const QString file = FHome.path(QStringLiteral("blue.png"));
+    const QString file = m_home.path(QStringLiteral("blue.png"));
     QVERIFY(SaveSolidPicture(file, Blue));
-    QVERIFY(FWallpaper->SetWallpaper(file));
+    QVERIFY(m_wallpaper->setWallpaper(file));
 
     const QVariantMap images = Properties();
     QCOMPARE(images.keys(), existing);
@@ -211,10 +211,10 @@ void TstDesktopXfce::detectsSession()
 {
     QFETCH(QString, desktop);
     QFETCH(QString, expected);
-    QProcessEnvironment env = FEnv;
+    QProcessEnvironment env = m_env;
     env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
-    const TEnvironmentScope scope(env);
-    QCOMPARE(CreateDesktopWallpaper()->Name(), expected);
+    const EnvironmentScope scope(env);
+    QCOMPARE(createDesktopWallpaper()->name(), expected);
 }
 
 QTEST_GUILESS_MAIN(TstDesktopXfce)

@@ -2,17 +2,17 @@
 // services are test doubles.
 
 #include "tests/FakeServices.h"
-#include "gui/dialogs/PictureFileDialog.h"
+#include "gui/dialogs/OpenPictureDialog.h"
 #include "gui/dialogs/PicturePreview.h"
 #include "tests/RecordingWallpaper.h"
 #include "tests/TestSupport.h"
-#include "gui/dialogs/UAbout.h"
-#include "gui/UMain.h"
-#include "gui/dialogs/UPicSet.h"
-#include "gui/dialogs/UsystemSet.h"
+#include "gui/dialogs/AboutDialog.h"
+#include "gui/TrayWindow.h"
+#include "gui/dialogs/PictureListDialog.h"
+#include "gui/dialogs/SystemSettingsDialog.h"
 #include "platform/linux/XdgSessionStore.h"
-#include "core/uLocalPicFile.h"
-#include "core/uWallPaper.h"
+#include "core/PictureListFile.h"
+#include "core/WallpaperEngine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,34 +30,34 @@ const QString kTitle = QStringLiteral("Lumiva桌面壁纸软件");
 const QString kSaved = QStringLiteral("提示|保存成功！");
 
 // The tray window on a private program folder, its dialogs made the way the program makes them.
-struct TDialogFixture {
-    TTestHome home;
-    TRecordingWallpaper *desktop = nullptr;
-    TFakePrompts *prompts = nullptr;
-    TFakeShell *shell = nullptr;
-    std::unique_ptr<TfrmMain> main;
+struct DialogFixture {
+    TestHome home;
+    RecordingWallpaper *desktop = nullptr;
+    FakePrompts *prompts = nullptr;
+    FakeShell *shell = nullptr;
+    std::unique_ptr<TrayWindow> main;
 
     void start(const QStringList &list = {})
     {
-        GetConfig().SetRunTimes(5);
-        TLocalPicFile::WriteListFile(listFile(), list);
-        auto d = std::make_unique<TRecordingWallpaper>();
-        auto p = std::make_unique<TFakePrompts>();
-        auto s = std::make_unique<TFakeShell>();
+        config().setRunTimes(5);
+        PictureListFile::writeListFile(listFile(), list);
+        auto d = std::make_unique<RecordingWallpaper>();
+        auto p = std::make_unique<FakePrompts>();
+        auto s = std::make_unique<FakeShell>();
         desktop = d.get();
         prompts = p.get();
         shell = s.get();
-        TMainDeps deps;
+        TrayWindowParts deps;
         deps.desktop = std::move(d);
         deps.prompts = std::move(p);
         deps.shell = std::move(s);
-        deps.balloons = std::make_unique<TFakeBalloons>();
+        deps.balloons = std::make_unique<FakeBalloons>();
         deps.withTrayIcon = false;
-        deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmPicSet>(owner); };
-        deps.systemSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmSystemSet>(owner); };
-        deps.about = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<TfrmAbout>(owner); };
-        main = std::make_unique<TfrmMain>(std::move(deps));
-        main->FormCreate();
+        deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<PictureListDialog>(owner); };
+        deps.systemSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<SystemSettingsDialog>(owner); };
+        deps.about = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<AboutDialog>(owner); };
+        main = std::make_unique<TrayWindow>(std::move(deps));
+        main->start();
     }
 
     QString listFile() const { return home.file(QStringLiteral("PictureList.xml")); }
@@ -84,7 +84,7 @@ bool showAndActivate(QDialog &dialog)
     return QTest::qWaitForWindowActive(&dialog);
 }
 
-void clickItem(TPicListBox *list, int row, Qt::KeyboardModifiers modifiers = {})
+void clickItem(PictureListBox *list, int row, Qt::KeyboardModifiers modifiers = {})
 {
     const QRect r = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
@@ -136,9 +136,9 @@ private Q_SLOTS:
         const QStringList edited{"/pics/c.bmp", "/pics/a.bmp", "/pics/c.bmp"};
         const QString longPath = QStringLiteral("/home/user/一个很长的文件夹名字/") + QString(90, u'x') + ".jpg";
         QTest::newRow("re-read, not the engine's copy")
-            << TLocalPicFile::Serialize(edited) << edited << edited << 0;
+            << PictureListFile::serialize(edited) << edited << edited << 0;
         QTest::newRow("a path longer than the scroll extent")
-            << TLocalPicFile::Serialize({longPath}) << QStringList{longPath} << QStringList{longPath} << 0;
+            << PictureListFile::serialize({longPath}) << QStringList{longPath} << QStringList{longPath} << 0;
         QTest::newRow("unreadable: error box, empty list, engine keeps its list")
             << QByteArray("<PicInfo><PicItem>") << QStringList{} << started << 1;
     }
@@ -148,13 +148,13 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, engineAfter);
         QFETCH(int, errors);
-        TDialogFixture f;
+        DialogFixture f;
         f.start({"/pics/a.bmp", "/pics/b.jpg"});
         f.home.writeFile(QStringLiteral("PictureList.xml"), fileNow);
 
-        TfrmPicSet dialog(f.main.get());
-        QCOMPARE(dialog.lbPicFile->Items(), shown);
-        QCOMPARE(f.main->FWallPaper->GetPicList(), engineAfter);
+        PictureListDialog dialog(f.main.get());
+        QCOMPARE(dialog.lbPicFile->items(), shown);
+        QCOMPARE(f.main->m_engine->picList(), engineAfter);
         QCOMPARE(f.prompts->errors.size(), errors);
         if (errors)
             QVERIFY2(f.prompts->errors[0].startsWith(kTitle + QLatin1Char('|')), qPrintable(f.prompts->errors[0]));
@@ -162,7 +162,7 @@ private Q_SLOTS:
         // Sideways scrolling reaches at least 500 pixels, and the end of the longest path.
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        TPicListBox *list = dialog.lbPicFile;
+        PictureListBox *list = dialog.lbPicFile;
         const int reach = list->horizontalScrollBar()->maximum() + list->viewport()->width();
         if (!shown.isEmpty())
             QVERIFY2(reach >= 500, qPrintable(QString::number(reach)));
@@ -187,23 +187,23 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, after);
-        TDialogFixture f;
+        DialogFixture f;
         f.start({"/pics/a.bmp"});
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         QWidget *askedOwner = nullptr;
-        dialog.OpdPicFile = [&](QWidget *owner) {
+        dialog.choosePictures = [&](QWidget *owner) {
             askedOwner = owner;
             return chosen;
         };
 
         dialog.btnAddPicFile->click();
         QCOMPARE(askedOwner, &dialog);
-        QCOMPARE(dialog.lbPicFile->Items(), after);
-        QCOMPARE(f.main->FWallPaper->GetPicList(), QStringList{"/pics/a.bmp"});   // not before saving
+        QCOMPARE(dialog.lbPicFile->items(), after);
+        QCOMPARE(f.main->m_engine->picList(), QStringList{"/pics/a.bmp"});   // not before saving
 
         dialog.btn1->click();
-        QCOMPARE(TLocalPicFile::ReadListFile(f.listFile()), after);
-        QCOMPARE(f.main->FWallPaper->GetPicList(), after);
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), after);
+        QCOMPARE(f.main->m_engine->picList(), after);
     }
 
     void removeSelected_data()
@@ -219,16 +219,16 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, selected);
         QFETCH(QStringList, after);
-        TDialogFixture f;
+        DialogFixture f;
         f.start({"/p/a", "/p/b", "/p/c", "/p/d", "/p/e"});
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
         // Picked the way a user does: a click, then Ctrl+clicks.
         for (int i = 0; i < selected.size(); ++i)
             clickItem(dialog.lbPicFile, selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
 
         dialog.btnDeletePicFile->click();
-        QCOMPARE(dialog.lbPicFile->Items(), after);
+        QCOMPARE(dialog.lbPicFile->items(), after);
     }
 
     void preview_data()
@@ -251,7 +251,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QSize, shownSize);
-        TDialogFixture f;
+        DialogFixture f;
         const QString first = f.picture(QStringLiteral("first.bmp"), QSize(10, 10), Qt::yellow);
         const QString dir = f.home.file(QStringLiteral("pics/"));
         f.picture(QStringLiteral("p.bmp"), QSize(40, 30));
@@ -266,40 +266,40 @@ private Q_SLOTS:
         QDir().mkpath(dir + QStringLiteral("folder.jpg"));
         f.start({first, dir + name});
 
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
         clickItem(dialog.lbPicFile, 0);
-        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(10, 10));
+        QCOMPARE(dialog.imgPreview->picture().size(), QSize(10, 10));
         clickItem(dialog.lbPicFile, 1);
-        QCOMPARE(dialog.imgPreview->Picture().size(), shownSize.isValid() ? shownSize : QSize(10, 10));
+        QCOMPARE(dialog.imgPreview->picture().size(), shownSize.isValid() ? shownSize : QSize(10, 10));
         QVERIFY(f.prompts->errors.isEmpty());
     }
 
     void previewFollowsTheFocusItem()
     {
-        TDialogFixture f;
+        DialogFixture f;
         const QString a = f.picture(QStringLiteral("a.bmp"), QSize(10, 10));
         const QString b = f.picture(QStringLiteral("b.bmp"), QSize(20, 10));
         const QString c = f.picture(QStringLiteral("c.bmp"), QSize(30, 10));
         f.start({a, b, c});
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
-        TPicListBox *list = dialog.lbPicFile;
+        PictureListBox *list = dialog.lbPicFile;
 
         clickItem(list, 0);
         clickItem(list, 1, Qt::ControlModifier);
-        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(20, 10));
+        QCOMPARE(dialog.imgPreview->picture().size(), QSize(20, 10));
         // Ctrl+click deselects the first entry, which still becomes the one shown.
         clickItem(list, 0, Qt::ControlModifier);
         QVERIFY(!list->item(0)->isSelected());
-        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(10, 10));
+        QCOMPARE(dialog.imgPreview->picture().size(), QSize(10, 10));
         // Read again on every click.
         f.picture(QStringLiteral("a.bmp"), QSize(11, 10));
         clickItem(list, 0, Qt::ControlModifier);
-        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(11, 10));
+        QCOMPARE(dialog.imgPreview->picture().size(), QSize(11, 10));
         // Moving with the keyboard shows the new entry too.
         QTest::keyClick(list, Qt::Key_End);
-        QCOMPARE(dialog.imgPreview->Picture().size(), QSize(30, 10));
+        QCOMPARE(dialog.imgPreview->picture().size(), QSize(30, 10));
     }
 
     void previewFitsThePanel_data()
@@ -312,10 +312,10 @@ private Q_SLOTS:
     void previewFitsThePanel()
     {
         QFETCH(QSize, pictureSize);
-        TDialogFixture f;
+        DialogFixture f;
         const QString path = f.picture(QStringLiteral("p.bmp"), pictureSize, Qt::red);
         f.start({path});
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
         clickItem(dialog.lbPicFile, 0);
 
@@ -350,17 +350,17 @@ private Q_SLOTS:
         QFETCH(int, cursor);
         QFETCH(QList<int>, kept);
         QFETCH(int, nextApplied);
-        TDialogFixture f;
+        DialogFixture f;
         QStringList list;
         for (int i = 0; i < stored; ++i)
             list << f.picture(QStringLiteral("%1.bmp").arg(i), QSize(4, 4));
         f.start(list);
-        GetConfig().SetCurrentIndex(cursor);
+        config().setCurrentIndex(cursor);
         QStringList saved;
         for (int i : kept)
             saved << list[i];
 
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
         dialog.lbPicFile->clear();
         dialog.lbPicFile->addItems(saved);
@@ -368,13 +368,13 @@ private Q_SLOTS:
 
         QCOMPARE(f.prompts->informations, QStringList{kSaved});
         QVERIFY(f.prompts->errors.isEmpty());
-        QCOMPARE(TLocalPicFile::ReadListFile(f.listFile()), saved);
-        QCOMPARE(f.main->FWallPaper->GetPicList(), saved);
-        QCOMPARE(GetConfig().GetCurrentIndex(), cursor);
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), saved);
+        QCOMPARE(f.main->m_engine->picList(), saved);
+        QCOMPARE(config().currentIndex(), cursor);
         QVERIFY2(f.desktop->calls.isEmpty(), "saving applies no picture");
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
 
-        f.main->N11->trigger();
+        f.main->nextItem->trigger();
         if (nextApplied < 0)
             QVERIFY(f.desktop->calls.isEmpty());
         else
@@ -383,9 +383,9 @@ private Q_SLOTS:
 
     void savePicListFailure()
     {
-        TDialogFixture f;
+        DialogFixture f;
         f.start({"/p/a.bmp"});
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         dialog.lbPicFile->addItem(QStringLiteral("/p/b.bmp"));
         // The list file cannot be replaced.
         QVERIFY(QFile::remove(f.listFile()));
@@ -394,20 +394,20 @@ private Q_SLOTS:
         dialog.btn1->click();
         QCOMPARE(f.prompts->errors.size(), 1);
         QVERIFY(f.prompts->informations.isEmpty());
-        QCOMPARE(f.main->FWallPaper->GetPicList(), QStringList{"/p/a.bmp"});
-        QCOMPARE(dialog.lbPicFile->Items(), (QStringList{"/p/a.bmp", "/p/b.bmp"}));
+        QCOMPARE(f.main->m_engine->picList(), QStringList{"/p/a.bmp"});
+        QCOMPARE(dialog.lbPicFile->items(), (QStringList{"/p/a.bmp", "/p/b.bmp"}));
     }
 
     void closeDropsEdits()
     {
-        TDialogFixture f;
+        DialogFixture f;
         f.start({"/p/a.bmp"});
-        TfrmPicSet dialog(f.main.get());
+        PictureListDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
         dialog.lbPicFile->addItem(QStringLiteral("/p/b.bmp"));
         dialog.BitBtn1->click();
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(TLocalPicFile::ReadListFile(f.listFile()), QStringList{"/p/a.bmp"});
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), QStringList{"/p/a.bmp"});
         QVERIFY(f.prompts->informations.isEmpty());
     }
 
@@ -424,14 +424,14 @@ private Q_SLOTS:
     {
         QFETCH(int, filter);
         QFETCH(QStringList, offered);
-        TDialogFixture f;
+        DialogFixture f;
         const QString a = f.picture(QStringLiteral("a.jpg"), QSize(64, 48), Qt::red, "JPG");
         f.picture(QStringLiteral("b.JPEG"), QSize(8, 8), Qt::red, "JPG");
         f.picture(QStringLiteral("c.bmp"), QSize(8, 8));
         f.picture(QStringLiteral("d.png"), QSize(8, 8), Qt::red, "PNG");
         f.home.writeFile(QStringLiteral("pics/e.txt"), "text");
 
-        TOpenPictureDialog dialog(nullptr);
+        OpenPictureDialog dialog(nullptr);
         QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
         QCOMPARE(dialog.nameFilters(),
                  (QStringList{"All (*.jpg;*.jpeg;*.bmp)", "Bitmaps (*.bmp)", "JPEG Image File (*.jpg)",
@@ -451,7 +451,7 @@ private Q_SLOTS:
                                                                Qt::DisplayRole, QStringLiteral("a.jpg"));
             QCOMPARE(found.size(), 1);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found[0]).center());
-            QTRY_COMPARE(dialog.Preview()->Picture().size(), QSize(64, 48));
+            QTRY_COMPARE(dialog.preview()->picture().size(), QSize(64, 48));
             QCOMPARE(dialog.selectedFiles(), QStringList{a});
         }
     }
@@ -476,13 +476,13 @@ private Q_SLOTS:
         QFETCH(bool, random);
         QFETCH(qint64, storedMinutes);
         QFETCH(int, shown);
-        TDialogFixture f;
+        DialogFixture f;
         f.start();
-        GetConfig().SetAutoRun(autoRun);
-        GetConfig().SetChangePicRandom(random);
-        GetConfig().SetPicChangeIntervalMinutes(storedMinutes);
+        config().setAutoRun(autoRun);
+        config().setChangePicRandom(random);
+        config().setPicChangeIntervalMinutes(storedMinutes);
 
-        TfrmSystemSet dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main.get());
         dialog.show();
         QCOMPARE(dialog.chkRawss->isChecked(), autoRun);
         QCOMPARE(dialog.chkChangePicRandom->isChecked(), random);
@@ -511,14 +511,14 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, caretInField);
         QFETCH(qint64, storedMinutes);
-        TDialogFixture f;
+        DialogFixture f;
         f.start();
         // The opposite is stored; an autostart entry of a copy elsewhere must be replaced.
-        TXdgSessionStore(f.home.configHome()).SetAutoRun(true, QStringLiteral("/opt/old/lumiva-wallpaper"));
-        GetConfig().SetChangePicRandom(!random);
-        GetConfig().SetPicChangeIntervalMinutes(60);
+        XdgSessionStore(f.home.configHome()).setAutoRun(true, QStringLiteral("/opt/old/lumiva-wallpaper"));
+        config().setChangePicRandom(!random);
+        config().setPicChangeIntervalMinutes(60);
 
-        TfrmSystemSet dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
         QVERIFY(!dialog.chkRawss->isChecked());
         if (autoRun)
@@ -537,16 +537,16 @@ private Q_SLOTS:
         // An access key clicks its button after a short press animation.
         QTRY_COMPARE(f.prompts->informations, QStringList{kSaved});
         QVERIFY(f.prompts->errors.isEmpty());
-        QCOMPARE(GetConfig().GetAutoRun(), autoRun);
+        QCOMPARE(config().autoRun(), autoRun);
         QCOMPARE(QFile::exists(f.home.configHome() + "/autostart/LumivaWallpaper.desktop"), autoRun);
-        QCOMPARE(GetConfig().GetChangePicRandom(), random);
-        QCOMPARE(GetConfig().GetPicChangeIntervalMs(), storedMinutes * 60000);
-        QCOMPARE(f.main->TimerCwp->Interval(), storedMinutes * 60000);
+        QCOMPARE(config().changePicRandom(), random);
+        QCOMPARE(config().picChangeIntervalMs(), storedMinutes * 60000);
+        QCOMPARE(f.main->changeTimer->interval(), storedMinutes * 60000);
         QCOMPARE(qint64(dialog.seInterval->value()), storedMinutes);
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
 
         // Opened again, the dialog shows what was saved.
-        TfrmSystemSet again(f.main.get());
+        SystemSettingsDialog again(f.main.get());
         again.show();
         QCOMPARE(again.chkRawss->isChecked(), autoRun);
         QCOMPARE(again.chkChangePicRandom->isChecked(), random);
@@ -567,15 +567,15 @@ private Q_SLOTS:
         QFETCH(int, startMinutes);
         QFETCH(bool, paused);
         QFETCH(int, savedMinutes);
-        TDialogFixture f;
-        GetConfig().SetPicChangeIntervalMinutes(startMinutes);
+        DialogFixture f;
+        config().setPicChangeIntervalMinutes(startMinutes);
         f.start({"/p/a.bmp"});
-        TLongTimer *timer = f.main->TimerCwp;
+        LongTimer *timer = f.main->changeTimer;
         if (paused)
-            f.main->NChangeAuto->trigger();
+            f.main->autoChangeItem->trigger();
         QTest::qWait(80);   // some of the countdown has gone
 
-        TfrmSystemSet dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main.get());
         dialog.show();
         QCOMPARE(dialog.seInterval->value(), startMinutes);
         dialog.seInterval->setValue(savedMinutes);
@@ -584,12 +584,12 @@ private Q_SLOTS:
 
         const qint64 interval = qint64(savedMinutes) * 60000;
         QCOMPARE(f.prompts->informations, (QStringList{kSaved, kSaved}));
-        QCOMPARE(timer->Interval(), interval);
-        QCOMPARE(timer->IsRunning(), !paused);
-        QCOMPARE(f.main->NChangeAuto->isChecked(), !paused);
+        QCOMPARE(timer->interval(), interval);
+        QCOMPARE(timer->isRunning(), !paused);
+        QCOMPARE(f.main->autoChangeItem->isChecked(), !paused);
         if (paused)
             return;
-        const qint64 remaining = timer->RemainingTime();
+        const qint64 remaining = timer->remainingTime();
         if (startMinutes != savedMinutes)
             QVERIFY2(remaining > interval - 60, qPrintable(QString::number(remaining)));
         else
@@ -607,7 +607,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, broken);
         QFETCH(bool, autoRunAfter);
-        TDialogFixture f;
+        DialogFixture f;
         f.start({"/p/a.bmp"});
         const QString ini = f.home.file(QStringLiteral("Wallpaper.ini"));
         if (broken == QLatin1String("autostart")) {
@@ -617,7 +617,7 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(ini));
         }
 
-        TfrmSystemSet dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main.get());
         dialog.show();
         dialog.chkRawss->setChecked(true);
         dialog.chkChangePicRandom->setChecked(true);
@@ -626,21 +626,21 @@ private Q_SLOTS:
 
         QCOMPARE(f.prompts->errors.size(), 1);
         QVERIFY(f.prompts->informations.isEmpty());
-        QCOMPARE(GetConfig().GetAutoRun(), autoRunAfter);
-        QVERIFY(!GetConfig().GetChangePicRandom());
-        QCOMPARE(GetConfig().GetPicChangeIntervalMs(), qint64(3600000));
-        QCOMPARE(f.main->TimerCwp->Interval(), qint64(3600000));
+        QCOMPARE(config().autoRun(), autoRunAfter);
+        QVERIFY(!config().changePicRandom());
+        QCOMPARE(config().picChangeIntervalMs(), qint64(3600000));
+        QCOMPARE(f.main->changeTimer->interval(), qint64(3600000));
     }
 
     void systemSetUnreadableAutostart()
     {
-        TDialogFixture f;
+        DialogFixture f;
         f.start();
-        GetConfig().SetChangePicRandom(true);
-        GetConfig().SetPicChangeIntervalMinutes(5);
+        config().setChangePicRandom(true);
+        config().setPicChangeIntervalMinutes(5);
         f.home.writeFile(QStringLiteral("../config/autostart/LumivaWallpaper.desktop"), "not an entry");
 
-        TfrmSystemSet dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main.get());
         dialog.show();
         QCOMPARE(f.prompts->errors,
                  QStringList{kTitle + QStringLiteral("|Invalid data type for 'LumivaWallpaper'")});
@@ -654,20 +654,20 @@ private Q_SLOTS:
 
     void about()
     {
-        TDialogFixture f;
+        DialogFixture f;
         f.start();
-        TfrmAbout dialog(f.main.get());
+        AboutDialog dialog(f.main.get());
         QVERIFY(showAndActivate(dialog));
         QCOMPARE(dialog.ProductName->text(), kTitle);
         QCOMPARE(dialog.Version->text(), QStringLiteral("Ver 1.0.8"));
-        QCOMPARE(dialog.Copyright->text(), QStringLiteral("E-mail:") + TfrmAbout::ContactEmail());
-        QCOMPARE(dialog.Comments->text(), TfrmAbout::ContactIm());
-        QCOMPARE(dialog.lblHomePage->text(), TfrmAbout::HomePage());
-        QVERIFY(QUrl(TfrmAbout::HomePage()).isValid());
+        QCOMPARE(dialog.Copyright->text(), QStringLiteral("E-mail:") + AboutDialog::contactEmail());
+        QCOMPARE(dialog.Comments->text(), AboutDialog::contactIm());
+        QCOMPARE(dialog.lblHomePage->text(), AboutDialog::homePage());
+        QVERIFY(QUrl(AboutDialog::homePage()).isValid());
         QCOMPARE(dialog.lblHomePage->cursor().shape(), Qt::PointingHandCursor);
 
         QTest::mouseClick(dialog.lblHomePage, Qt::LeftButton);
-        QCOMPARE(f.shell->opened, QStringList{TfrmAbout::HomePage()});
+        QCOMPARE(f.shell->opened, QStringList{AboutDialog::homePage()});
         QVERIFY(dialog.isVisible());
 
         QTest::keyClick(&dialog, Qt::Key_Return);   // OK is the default button
@@ -716,21 +716,21 @@ private Q_SLOTS:
         QFETCH(QString, component);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        TDialogFixture f;
+        DialogFixture f;
         f.start();
         std::unique_ptr<QDialog> form;
         QString caption;
         QSize client;
         if (dialog == QLatin1String("picSet")) {
-            form = std::make_unique<TfrmPicSet>(f.main.get());
+            form = std::make_unique<PictureListDialog>(f.main.get());
             caption = QStringLiteral("图片设置");
             client = {739, 510};
         } else if (dialog == QLatin1String("systemSet")) {
-            form = std::make_unique<TfrmSystemSet>(f.main.get());
+            form = std::make_unique<SystemSettingsDialog>(f.main.get());
             caption = QStringLiteral("系统设置");
             client = {346, 203};
         } else {
-            form = std::make_unique<TfrmAbout>(f.main.get());
+            form = std::make_unique<AboutDialog>(f.main.get());
             caption = QStringLiteral("关于");
             client = {298, 213};
         }
@@ -773,12 +773,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, item);
         QFETCH(QString, dialogClass);
-        TDialogFixture f;
+        DialogFixture f;
         const QStringList list{f.picture(QStringLiteral("a.bmp"), QSize(4, 4)), f.picture(QStringLiteral("b.bmp"), QSize(4, 4)),
                                f.picture(QStringLiteral("c.bmp"), QSize(4, 4))};
         f.start(list);
-        QAction *action = item == QLatin1String("N8") ? f.main->N8 : item == QLatin1String("N3") ? f.main->N3 : f.main->N5;
-        f.main->TimerCwp->SetInterval(25);
+        QAction *action = item == QLatin1String("N8") ? f.main->pictureSettingsItem : item == QLatin1String("N3") ? f.main->systemSettingsItem : f.main->aboutItem;
+        f.main->changeTimer->setInterval(25);
 
         // Watches the open dialog and closes it after three ticks (or after three seconds).
         QString opened;

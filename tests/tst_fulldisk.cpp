@@ -7,11 +7,11 @@
 #include "tests/RecordingWallpaper.h"
 #include "tests/TestJpeg.h"
 #include "tests/TestSupport.h"
-#include "core/uConfig.h"
-#include "base/uErrors.h"
-#include "core/uJpegToBmp.h"
-#include "core/uLocalPicFile.h"
-#include "core/uWallPaper.h"
+#include "core/Config.h"
+#include "base/Errors.h"
+#include "core/JpegToBmp.h"
+#include "core/PictureListFile.h"
+#include "core/WallpaperEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,59 +28,59 @@
 
 namespace {
 
-enum class TDiskFull { SizeLimit, FullTmpfs };
+enum class DiskFull { SizeLimit, FullTmpfs };
 
 // Takes every free block of the file system that holds folder, until destroyed.
-class TFiller {
+class Filler {
 public:
-    explicit TFiller(const QString &folder) : FName(QFile::encodeName(folder + QStringLiteral("/filler")))
+    explicit Filler(const QString &folder) : m_name(QFile::encodeName(folder + QStringLiteral("/filler")))
     {
-        const int fd = ::open(FName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0)
             return;
         const QByteArray block(4096, 'f');
         while (::write(fd, block.constData(), block.size()) > 0) {
         }
-        FFull = errno == ENOSPC;
+        m_full = errno == ENOSPC;
         ::fsync(fd);
         ::close(fd);
     }
-    ~TFiller() { ::unlink(FName.constData()); }
-    bool full() const { return FFull; }
+    ~Filler() { ::unlink(m_name.constData()); }
+    bool full() const { return m_full; }
 
 private:
-    QByteArray FName;
-    bool FFull = false;
+    QByteArray m_name;
+    bool m_full = false;
 };
 
 // A program folder with every file the program writes already there.
-struct TSavedHome {
-    TTestHome home;
-    TRecordingWallpaper desktop;
+struct SavedHome {
+    TestHome home;
+    RecordingWallpaper desktop;
     QStringList notices;
-    std::unique_ptr<TWallPaper> engine;
+    std::unique_ptr<WallpaperEngine> engine;
     QString picture;
 
-    TSavedHome()
+    SavedHome()
     {
-        GetConfig().SetRunTimes(1);
-        GetConfig().SetAutoRun(true);
-        GetConfig().SetCurrentIndex(0);
-        GetConfig().SetPicChangeIntervalMinutes(30);
+        config().setRunTimes(1);
+        config().setAutoRun(true);
+        config().setCurrentIndex(0);
+        config().setPicChangeIntervalMinutes(30);
         home.writeFile(QStringLiteral("new.jpg"), testjpeg::Make({64, 48, 3, false, false, 1}));
         home.writeFile(QStringLiteral("old.jpg"), testjpeg::Make({48, 64, 3, false, false, 2}));
         picture = home.file(QStringLiteral("new.jpg"));
-        TLocalPicFile::WriteListFile(home.file(QStringLiteral("PictureList.xml")),
+        PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")),
                                      {picture, home.file(QStringLiteral("b.jpg"))});
-        engine = std::make_unique<TWallPaper>(desktop);
-        engine->FOnShowMessage = [this](const QString &m) { notices << m; };
+        engine = std::make_unique<WallpaperEngine>(desktop);
+        engine->m_onShowMessage = [this](const QString &m) { notices << m; };
         // The bitmap of an earlier picture.
-        engine->ConvertJpgToBmp(home.file(QStringLiteral("old.jpg")), TWallPaper::BitmapFileName());
+        engine->convertJpegToBitmap(home.file(QStringLiteral("old.jpg")), WallpaperEngine::bitmapFileName());
     }
 };
 
 // One save of the program; returns the message of what it raised, or of its notice.
-using TSave = std::function<QString(TSavedHome &)>;
+using Save = std::function<QString(SavedHome &)>;
 
 template <typename E, typename F>
 QString messageOf(F &&step)
@@ -111,17 +111,17 @@ QStringList folderContents(const QString &folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TSave)
-Q_DECLARE_METATYPE(TDiskFull)
+Q_DECLARE_METATYPE(Save)
+Q_DECLARE_METATYPE(DiskFull)
 
 class TstFullDisk : public QObject {
     Q_OBJECT
 
 private:
-    QString FTmpfs;   // empty when this machine gives us none
+    QString m_tmpfs;   // empty when this machine gives us none
 
-    static QString iniFile() { return GetConfig().FAppPath + QStringLiteral("Wallpaper.ini"); }
-    static QString listFile() { return GetConfig().FAppPath + QStringLiteral("PictureList.xml"); }
+    static QString iniFile() { return config().m_appPath + QStringLiteral("Wallpaper.ini"); }
+    static QString listFile() { return config().m_appPath + QStringLiteral("PictureList.xml"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -133,89 +133,89 @@ private Q_SLOTS:
             return;
         if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
             && ::mount("tmpfs", point.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k,mode=0700") == 0)
-            FTmpfs = QFile::decodeName(point);
+            m_tmpfs = QFile::decodeName(point);
         else
             ::rmdir(point.constData());
     }
 
     void cleanupTestCase()
     {
-        if (!FTmpfs.isEmpty()) {
-            ::umount(QFile::encodeName(FTmpfs).constData());
-            ::rmdir(QFile::encodeName(FTmpfs).constData());
+        if (!m_tmpfs.isEmpty()) {
+            ::umount(QFile::encodeName(m_tmpfs).constData());
+            ::rmdir(QFile::encodeName(m_tmpfs).constData());
         }
     }
 
     void everySave_data()
     {
-        QTest::addColumn<TDiskFull>("how");
-        QTest::addColumn<TSave>("save");
+        QTest::addColumn<DiskFull>("how");
+        QTest::addColumn<Save>("save");
         QTest::addColumn<QString>("message");   // %1: the program folder
         QTest::addColumn<QString>("file");      // the file the save replaces, in the program folder or config home
 
-        const QList<std::tuple<const char *, TSave, QString, QString>> saves = {
-            {"cursor", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetCurrentIndex(1); }); },
+        const QList<std::tuple<const char *, Save, QString, QString>> saves = {
+            {"cursor", [](SavedHome &) { return messageOf<IniFileError>([] { config().setCurrentIndex(1); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
-            {"random order", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetChangePicRandom(true); }); },
+            {"random order", [](SavedHome &) { return messageOf<IniFileError>([] { config().setChangePicRandom(true); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
-            {"interval", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetPicChangeIntervalMinutes(5); }); },
+            {"interval", [](SavedHome &) { return messageOf<IniFileError>([] { config().setPicChangeIntervalMinutes(5); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
-            {"advertisement day", [](TSavedHome &) { return messageOf<EIniFileError>([] { GetConfig().SetRightBottomDate(20240101); }); },
+            {"advertisement day", [](SavedHome &) { return messageOf<IniFileError>([] { config().setRightBottomDate(20240101); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
-            {"picture list", [](TSavedHome &h) { return messageOf<EXmlError>([&] { h.engine->SavePicList({QStringLiteral("/x.jpg")}); }); },
+            {"picture list", [](SavedHome &h) { return messageOf<PictureListFileError>([&] { h.engine->savePicList({QStringLiteral("/x.jpg")}); }); },
              QStringLiteral("Unable to write to %1PictureList.xml ("), QStringLiteral("PictureList.xml")},
-            {"delete current picture", [](TSavedHome &h) { return messageOf<EXmlError>([&] { h.engine->DeleteCurrentPicture(); }); },
+            {"delete current picture", [](SavedHome &h) { return messageOf<PictureListFileError>([&] { h.engine->deleteCurrentPicture(); }); },
              QStringLiteral("Unable to write to %1PictureList.xml ("), QStringLiteral("PictureList.xml")},
-            {"wallpaper bitmap", [](TSavedHome &h) { h.engine->ApplyCurrentPicture(); return h.notices.join(u'|'); },
+            {"wallpaper bitmap", [](SavedHome &h) { h.engine->applyCurrentPicture(); return h.notices.join(u'|'); },
              QStringLiteral("%1new.jpg 图片转换失败。"), QStringLiteral("Wallpaper.bmp")},
-            {"autostart entry", [](TSavedHome &) { return messageOf<ERegistryError>([] { GetConfig().SetAutoRun(true); }); },
+            {"autostart entry", [](SavedHome &) { return messageOf<SessionStoreError>([] { config().setAutoRun(true); }); },
              QStringLiteral("Failed to set data for 'LumivaWallpaper'"), QString()},
-            {"start counter", [](TSavedHome &) { return messageOf<ERegistryError>([] { GetConfig().SetRunTimes(2); }); },
+            {"start counter", [](SavedHome &) { return messageOf<SessionStoreError>([] { config().setRunTimes(2); }); },
              QStringLiteral("Failed to set data for 'RunTimes'"), QString()},
         };
         for (const auto &[name, save, message, file] : saves) {
-            QTest::addRow("%s, file-size limit", name) << TDiskFull::SizeLimit << save << message << file;
-            QTest::addRow("%s, full file system", name) << TDiskFull::FullTmpfs << save << message << file;
+            QTest::addRow("%s, file-size limit", name) << DiskFull::SizeLimit << save << message << file;
+            QTest::addRow("%s, full file system", name) << DiskFull::FullTmpfs << save << message << file;
         }
     }
 
     void everySave()
     {
-        QFETCH(TDiskFull, how);
-        QFETCH(TSave, save);
+        QFETCH(DiskFull, how);
+        QFETCH(Save, save);
         QFETCH(QString, message);
         QFETCH(QString, file);
-        if (how == TDiskFull::FullTmpfs) {
-            if (FTmpfs.isEmpty())
+        if (how == DiskFull::FullTmpfs) {
+            if (m_tmpfs.isEmpty())
                 QSKIP("no tmpfs of our own here (needs a private mount namespace)");
-            qputenv("TMPDIR", QFile::encodeName(FTmpfs));
+            qputenv("TMPDIR", QFile::encodeName(m_tmpfs));
         }
         const auto restoreTmp = qScopeGuard([] { qunsetenv("TMPDIR"); });
 
-        TSavedHome h;
-        const QStringList files{listFile(), iniFile(), TWallPaper::BitmapFileName(),
-                                TXdgSessionStoreFiles().first, TXdgSessionStoreFiles().second};
+        SavedHome h;
+        const QStringList files{listFile(), iniFile(), WallpaperEngine::bitmapFileName(),
+                                XdgSessionStoreFiles().first, XdgSessionStoreFiles().second};
         const auto before = snapshot(files);
-        const QStringList listBefore = h.engine->GetPicList();
-        const QStringList folderBefore = folderContents(GetConfig().FAppPath);
+        const QStringList listBefore = h.engine->picList();
+        const QStringList folderBefore = folderContents(config().m_appPath);
 
         QString actual;
         {
-            std::unique_ptr<TFileSizeLimit> limit;
-            std::unique_ptr<TFiller> filler;
-            if (how == TDiskFull::SizeLimit)
-                limit = std::make_unique<TFileSizeLimit>(1);   // one byte gets through, then EFBIG
+            std::unique_ptr<FileSizeLimit> limit;
+            std::unique_ptr<Filler> filler;
+            if (how == DiskFull::SizeLimit)
+                limit = std::make_unique<FileSizeLimit>(1);   // one byte gets through, then EFBIG
             else
-                QVERIFY((filler = std::make_unique<TFiller>(FTmpfs))->full());
+                QVERIFY((filler = std::make_unique<Filler>(m_tmpfs))->full());
             actual = save(h);
         }
 
-        QVERIFY2(actual.startsWith(message.arg(GetConfig().FAppPath)),
+        QVERIFY2(actual.startsWith(message.arg(config().m_appPath)),
                  qPrintable(QStringLiteral("message: %1").arg(actual)));
         // Nothing lost: every file as before, no temporary file left, the list held as before.
         QCOMPARE(snapshot(files), before);
-        QCOMPARE(h.engine->GetPicList(), listBefore);
-        QCOMPARE(folderContents(GetConfig().FAppPath), folderBefore);
+        QCOMPARE(h.engine->picList(), listBefore);
+        QCOMPARE(folderContents(config().m_appPath), folderBefore);
 
         // With room again, the same save goes through.
         h.notices.clear();
@@ -228,22 +228,22 @@ private Q_SLOTS:
     // instead of being written until the disk is full.
     void bitmapLargerThanTheFreeSpace()
     {
-        if (FTmpfs.isEmpty())
+        if (m_tmpfs.isEmpty())
             QSKIP("no tmpfs of our own here (needs a private mount namespace)");
-        qputenv("TMPDIR", QFile::encodeName(FTmpfs));
+        qputenv("TMPDIR", QFile::encodeName(m_tmpfs));
         const auto restoreTmp = qScopeGuard([] { qunsetenv("TMPDIR"); });
-        TSavedHome h;
+        SavedHome h;
         const QByteArray oldBitmap = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
         // 500 x 400 pixels: a bitmap of 586 kB, on a file system of 512 kB.
         h.home.writeFile(QStringLiteral("new.jpg"), testjpeg::Make({500, 400, 3, false, false, 3}));
         const auto freeBytes = [this] {
             struct statvfs disk {};
-            ::statvfs(QFile::encodeName(FTmpfs).constData(), &disk);
+            ::statvfs(QFile::encodeName(m_tmpfs).constData(), &disk);
             return quint64(disk.f_bavail) * disk.f_frsize;
         };
         const quint64 before = freeBytes();
 
-        const QString message = messageOf<EJpegError>([&] { ConvertJpgToBmpFile(h.picture, TWallPaper::BitmapFileName()); });
+        const QString message = messageOf<JpegError>([&] { convertJpegToBitmapFile(h.picture, WallpaperEngine::bitmapFileName()); });
 
         QVERIFY2(message.contains(QStringLiteral("not enough free space for the bitmap (586 kB needed")), qPrintable(message));
         QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), oldBitmap);
@@ -252,7 +252,7 @@ private Q_SLOTS:
 
 private:
     // The autostart entry and the start counter.
-    static std::pair<QString, QString> TXdgSessionStoreFiles()
+    static std::pair<QString, QString> XdgSessionStoreFiles()
     {
         const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
         return {home + QStringLiteral("/autostart/LumivaWallpaper.desktop"), home + QStringLiteral("/LumivaWallpaper/RunTimes")};

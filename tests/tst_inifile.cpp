@@ -1,6 +1,6 @@
 #include "tests/TestSupport.h"
-#include "base/uErrors.h"
-#include "core/uIniFile.h"
+#include "base/Errors.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -11,26 +11,26 @@ class TstIniFile : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir FDir;
-    QString FFile;
+    QTemporaryDir m_dir;
+    QString m_file;
 
     void writeRaw(const QByteArray &content)
     {
-        QFile f(FFile);
+        QFile f(m_file);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
     }
     QByteArray readRaw()
     {
-        QFile f(FFile);
+        QFile f(m_file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private Q_SLOTS:
     void init()
     {
-        FFile = FDir.path() + QStringLiteral("/Wallpaper.ini");
-        QFile::remove(FFile);
+        m_file = m_dir.path() + QStringLiteral("/Wallpaper.ini");
+        QFile::remove(m_file);
     }
 
     void parseInteger_data()
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(int, value);
-        const auto parsed = TIniFile::ParseInteger(text);
+        const auto parsed = IniFile::parseInteger(text);
         QCOMPARE(parsed.has_value(), valid);
         if (valid)
             QCOMPARE(*parsed, value);
@@ -75,8 +75,8 @@ private Q_SLOTS:
     void readValues_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<int>("integer");   // ReadInteger("System", "Key", -99)
-        QTest::addColumn<bool>("boolean");  // ReadBool("System", "Key", false)
+        QTest::addColumn<int>("integer");   // readInteger("System", "Key", -99)
+        QTest::addColumn<bool>("boolean");  // readBool("System", "Key", false)
         QTest::newRow("missing file") << QByteArray() << -99 << false;
         QTest::newRow("plain") << QByteArray("[System]\nKey=5\n") << 5 << true;
         QTest::newRow("names ignore case") << QByteArray("[sYsTeM]\nkEY=6\n") << 6 << true;
@@ -103,24 +103,24 @@ private Q_SLOTS:
         QFETCH(bool, boolean);
         if (!content.isNull())
             writeRaw(content);
-        const TIniFile ini(FFile);
-        QCOMPARE(ini.ReadInteger(QStringLiteral("System"), QStringLiteral("Key"), -99), integer);
-        QCOMPARE(ini.ReadBool(QStringLiteral("System"), QStringLiteral("Key"), false), boolean);
+        const IniFile ini(m_file);
+        QCOMPARE(ini.readInteger(QStringLiteral("System"), QStringLiteral("Key"), -99), integer);
+        QCOMPARE(ini.readBool(QStringLiteral("System"), QStringLiteral("Key"), false), boolean);
     }
 
     void readsEveryTime()
     {
-        TIniFile ini(FFile);
+        IniFile ini(m_file);
         writeRaw("[System]\nCurrentIndex=1\n");
-        QCOMPARE(ini.ReadInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"), 0), 1);
+        QCOMPARE(ini.readInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"), 0), 1);
         writeRaw("[System]\nCurrentIndex=3\n");
-        QCOMPARE(ini.ReadInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"), 0), 3);
+        QCOMPARE(ini.readInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"), 0), 3);
     }
 
     void writeKeepsTheRest_data()
     {
         QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QByteArray>("after");   // after WriteInteger("System", "Key", 5)
+        QTest::addColumn<QByteArray>("after");   // after writeInteger("System", "Key", 5)
         QTest::newRow("no file") << QByteArray() << QByteArray("[System]\nKey=5\n");
         QTest::newRow("replace value, keep spelling and comments")
             << QByteArray("; settings\n[system]\nkey = 1\n\n[Other]\nKey=1\n")
@@ -143,17 +143,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, after);
         if (!before.isNull())
             writeRaw(before);
-        TIniFile ini(FFile);
-        ini.WriteInteger(QStringLiteral("System"), QStringLiteral("Key"), 5);
+        IniFile ini(m_file);
+        ini.writeInteger(QStringLiteral("System"), QStringLiteral("Key"), 5);
         QCOMPARE(readRaw(), after);
     }
 
     void writeBoolAndNegative()
     {
-        TIniFile ini(FFile);
-        ini.WriteBool(QStringLiteral("System"), QStringLiteral("B"), true);
-        ini.WriteInteger(QStringLiteral("System"), QStringLiteral("N"), -3);
-        ini.WriteBool(QStringLiteral("System"), QStringLiteral("C"), false);
+        IniFile ini(m_file);
+        ini.writeBool(QStringLiteral("System"), QStringLiteral("B"), true);
+        ini.writeInteger(QStringLiteral("System"), QStringLiteral("N"), -3);
+        ini.writeBool(QStringLiteral("System"), QStringLiteral("C"), false);
         QCOMPARE(readRaw(), QByteArray("[System]\nB=1\nN=-3\nC=0\n"));
     }
 
@@ -161,28 +161,28 @@ private Q_SLOTS:
     {
         const QByteArray old("[System]\nKey=1\n");
         writeRaw(old);
-        TIniFile ini(FFile);
+        IniFile ini(m_file);
 
         // A file-size limit makes the write of the new content fail half-way.
         QString message;
         {
-            TFileSizeLimit limit(64);
+            FileSizeLimit limit(64);
             try {
-                ini.WriteString(QStringLiteral("System"), QStringLiteral("Key"), QString(500, QLatin1Char('9')));
-            } catch (const EIniFileError &e) {
+                ini.writeString(QStringLiteral("System"), QStringLiteral("Key"), QString(500, QLatin1Char('9')));
+            } catch (const IniFileError &e) {
                 message = e.message();
             }
         }
 
-        QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(FFile));
+        QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(m_file));
         QCOMPARE(readRaw(), old);
-        QCOMPARE(QDir(FDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
     }
 
     void unwritableFolder()
     {
-        TIniFile ini(FDir.path() + QStringLiteral("/no/such/folder/Wallpaper.ini"));
-        QVERIFY_THROWS_EXCEPTION(EIniFileError, ini.WriteBool(QStringLiteral("System"), QStringLiteral("A"), true));
+        IniFile ini(m_dir.path() + QStringLiteral("/no/such/folder/Wallpaper.ini"));
+        QVERIFY_THROWS_EXCEPTION(IniFileError, ini.writeBool(QStringLiteral("System"), QStringLiteral("A"), true));
     }
 };
 

@@ -1,5 +1,5 @@
-#include "base/uErrors.h"
-#include "core/uJpegToBmp.h"
+#include "base/Errors.h"
+#include "core/JpegToBmp.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,14 +217,14 @@ class TstJpegToBmp : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir FDir;
-    QString FSource;
-    QString FDest;
+    QTemporaryDir m_dir;
+    QString m_source;
+    QString m_dest;
 
     // Everything in the folder, hidden files included: temporary files start with a dot.
     QStringList folderContents() const
     {
-        QStringList names = QDir(FDir.path()).entryList(
+        QStringList names = QDir(m_dir.path()).entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         return names;
     }
@@ -232,11 +232,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(FDir.isValid());
-        QDir(FDir.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(FDir.path()));
-        FSource = FDir.filePath(QStringLiteral("picture.jpg"));
-        FDest = FDir.filePath(QStringLiteral("Wallpaper.bmp"));
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path()));
+        m_source = m_dir.filePath(QStringLiteral("picture.jpg"));
+        m_dest = m_dir.filePath(QStringLiteral("Wallpaper.bmp"));
     }
 
     void convertsLikeLibjpeg_data()
@@ -265,14 +265,14 @@ private Q_SLOTS:
         QFETCH(int, components);
         QFETCH(bool, progressive);
         const QByteArray jpeg = makeJpeg({width, height, components, progressive});
-        writeFile(FSource, jpeg);
+        writeFile(m_source, jpeg);
         // A longer old bitmap: the new one must replace it, not overwrite its start.
-        writeFile(FDest, QByteArray(8 * 1024 * 1024, 'x'));
+        writeFile(m_dest, QByteArray(8 * 1024 * 1024, 'x'));
 
-        ConvertJpgToBmpFile(FSource, FDest);
+        convertJpegToBitmapFile(m_source, m_dest);
 
         const Decoded decoded = decodeLikeWallpaper(jpeg);
-        const QByteArray bmp = readFile(FDest);
+        const QByteArray bmp = readFile(m_dest);
         const QByteArray expected = expectedBmp(decoded);
         QCOMPARE(bmp.size(), expected.size());
         QCOMPARE(bmp.left(54).toHex(' '), expected.left(54).toHex(' '));
@@ -293,11 +293,11 @@ private Q_SLOTS:
     {
         QFETCH(int, components);
         const int width = 45, height = 30;
-        writeFile(FSource, makeJpeg({width, height, components, false}));
+        writeFile(m_source, makeJpeg({width, height, components, false}));
 
-        ConvertJpgToBmpFile(FSource, FDest);
+        convertJpegToBitmapFile(m_source, m_dest);
 
-        const QByteArray bmp = readFile(FDest);
+        const QByteArray bmp = readFile(m_dest);
         const int offset = qFromLittleEndian<quint32>(bmp.constData() + 10);
         const int stride = (width * components + 3) & ~3;
         QCOMPARE(bmp.size(), offset + stride * height);
@@ -347,20 +347,20 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, source);
         QFETCH(QString, reason);
-        writeFile(FSource, source);
+        writeFile(m_source, source);
         const QByteArray old("BM the previous wallpaper");
-        writeFile(FDest, old);
+        writeFile(m_dest, old);
 
         QString message;
         try {
-            ConvertJpgToBmpFile(FSource, FDest);
+            convertJpegToBitmapFile(m_source, m_dest);
             QFAIL("no EJpegError");
-        } catch (const EJpegError &e) {
+        } catch (const JpegError &e) {
             message = e.message();
         }
         QVERIFY(!message.isEmpty());
         QVERIFY2(message.contains(reason), qPrintable(message));
-        QCOMPARE(readFile(FDest), old);
+        QCOMPARE(readFile(m_dest), old);
         QCOMPARE(folderContents(), QStringList({"Wallpaper.bmp", "picture.jpg"}));
     }
 
@@ -375,14 +375,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, folderAtSource);
         if (folderAtSource)
-            QVERIFY(QDir().mkdir(FSource));
+            QVERIFY(QDir().mkdir(m_source));
         const QByteArray old("BM the previous wallpaper");
-        writeFile(FDest, old);
+        writeFile(m_dest, old);
         const QStringList before = folderContents();
 
-        ConvertJpgToBmpFile(FSource, FDest);
+        convertJpegToBitmapFile(m_source, m_dest);
 
-        QCOMPARE(readFile(FDest), old);
+        QCOMPARE(readFile(m_dest), old);
         QCOMPARE(folderContents(), before);
     }
 
@@ -396,13 +396,13 @@ private Q_SLOTS:
     void unwritableDestFails()
     {
         QFETCH(QString, dest);
-        writeFile(FSource, makeJpeg({8, 8, 3, false}));
-        QVERIFY(QDir().mkdir(FDest)); // "Wallpaper.bmp" is a folder in both rows
+        writeFile(m_source, makeJpeg({8, 8, 3, false}));
+        QVERIFY(QDir().mkdir(m_dest)); // "Wallpaper.bmp" is a folder in both rows
         const QStringList before = folderContents();
 
-        QVERIFY_THROWS_EXCEPTION(EJpegError, ConvertJpgToBmpFile(FSource, FDir.filePath(dest)));
+        QVERIFY_THROWS_EXCEPTION(JpegError, convertJpegToBitmapFile(m_source, m_dir.filePath(dest)));
         QCOMPARE(folderContents(), before);
-        QVERIFY(QDir(FDest).isEmpty());
+        QVERIFY(QDir(m_dest).isEmpty());
     }
 };
 

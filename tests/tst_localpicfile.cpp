@@ -1,7 +1,7 @@
 #include "tests/TestSupport.h"
-#include "core/uConfig.h"
-#include "base/uErrors.h"
-#include "core/uLocalPicFile.h"
+#include "core/Config.h"
+#include "base/Errors.h"
+#include "core/PictureListFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,19 +22,19 @@ QByteArray gb2312(const QString &text)
     return encoder.encode(text);
 }
 
-// The message of the EXmlError that reading the file raises; empty when it reads fine.
+// The message of the PictureListFileError that reading the file raises; empty when it reads fine.
 QString readError(const QString &fileName)
 {
     try {
-        TLocalPicFile::ReadListFile(fileName);
-    } catch (const EXmlError &e) {
+        PictureListFile::readListFile(fileName);
+    } catch (const PictureListFileError &e) {
         return e.message();
     }
     return {};
 }
 
 // Every file of the program folder except the settings file.
-QStringList listFolder(const TTestHome &home)
+QStringList listFolder(const TestHome &home)
 {
     QStringList names = QDir(home.appPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     names.removeAll(QStringLiteral("Wallpaper.ini"));
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, list);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(TLocalPicFile::Serialize(list), bytes);
+        QCOMPARE(PictureListFile::serialize(list), bytes);
     }
 
     void roundTrip_data()
@@ -94,10 +94,10 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(QStringList, list);
-        TTestHome home;
+        TestHome home;
         const QString file = home.file(kListName);
-        TLocalPicFile::WriteListFile(file, list);
-        QCOMPARE(TLocalPicFile::ReadListFile(file), list);
+        PictureListFile::writeListFile(file, list);
+        QCOMPARE(PictureListFile::readListFile(file), list);
         QCOMPARE(listFolder(home), QStringList{kListName});
     }
 
@@ -112,12 +112,12 @@ private Q_SLOTS:
     void unstorableCharacter()
     {
         QFETCH(QString, path);
-        TTestHome home;
-        TLocalPicFile pics;
-        const QStringList before = pics.GetPicList();
+        TestHome home;
+        PictureListFile pics;
+        const QStringList before = pics.picList();
         const QByteArray oldFile = home.readFile(kListName);
-        QVERIFY_THROWS_EXCEPTION(EXmlError, pics.SavePicList({QStringLiteral("/ok.jpg"), path}));
-        QCOMPARE(pics.GetPicList(), before);
+        QVERIFY_THROWS_EXCEPTION(PictureListFileError, pics.savePicList({QStringLiteral("/ok.jpg"), path}));
+        QCOMPARE(pics.picList(), before);
         QCOMPARE(home.readFile(kListName), oldFile);
     }
 
@@ -166,9 +166,9 @@ private Q_SLOTS:
     void read()
     {
         QFETCH(QByteArray, file);
-        TTestHome home;
+        TestHome home;
         home.writeFile(kListName, file);
-        QTEST(TLocalPicFile::ReadListFile(home.file(kListName)), "list");
+        QTEST(PictureListFile::readListFile(home.file(kListName)), "list");
     }
 
     void parseErrors_data()
@@ -196,7 +196,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, exists);
         QFETCH(QByteArray, file);
-        TTestHome home;
+        TestHome home;
         if (exists)
             home.writeFile(kListName, file);
         QTEST(readError(home.file(kListName)), "message");
@@ -213,7 +213,7 @@ private Q_SLOTS:
     void notSingleText()
     {
         QFETCH(QByteArray, file);
-        TTestHome home;
+        TestHome home;
         home.writeFile(kListName, file);
         QCOMPARE(readError(home.file(kListName)), QStringLiteral("Element does not contain a single text node"));
     }
@@ -235,7 +235,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, doctype);
         QFETCH(QString, message);
-        TTestHome home;
+        TestHome home;
         home.writeFile(QStringLiteral("secret.txt"), "TOPSECRET");
         home.writeFile(QStringLiteral("ext.dtd"), "<!ENTITY leak \"TOPSECRET\">");
         doctype.replace("SECRET\"", home.file(QStringLiteral("secret.txt")).toUtf8() + '"');
@@ -249,24 +249,24 @@ private Q_SLOTS:
 
     void entityBombRefused()
     {
-        TTestHome home;
+        TestHome home;
         QByteArray dtd = "<!DOCTYPE PicInfo [<!ENTITY e0 \"lol\">";
         for (int i = 1; i <= 10; ++i)
             dtd += QStringLiteral("<!ENTITY e%1 \"%2\">").arg(i).arg(QStringLiteral("&e%1;").arg(i - 1).repeated(10)).toLatin1();
         home.writeFile(kListName, dtd + "]><PicInfo><PicItem><FileName>&e10;</FileName></PicItem></PicInfo>");
-        QVERIFY_THROWS_EXCEPTION(EXmlError, TLocalPicFile::ReadListFile(home.file(kListName)));
+        QVERIFY_THROWS_EXCEPTION(PictureListFileError, PictureListFile::readListFile(home.file(kListName)));
     }
 
     void firstStartWritesDefaultList()
     {
-        TTestHome home;
-        QCOMPARE(GetConfig().GetRunTimes(), 0);
-        TLocalPicFile pics;
+        TestHome home;
+        QCOMPARE(config().runTimes(), 0);
+        PictureListFile pics;
         QStringList expected;
         for (int n = 1; n <= 5; ++n)
             expected << home.appPath() + QStringLiteral("Wallpaper/%1.JPG").arg(n);
-        QCOMPARE(pics.GetPicList(), expected);
-        QCOMPARE(home.readFile(kListName), TLocalPicFile::Serialize(expected));
+        QCOMPARE(pics.picList(), expected);
+        QCOMPARE(home.readFile(kListName), PictureListFile::serialize(expected));
         QCOMPARE(listFolder(home), QStringList{kListName});
     }
 
@@ -281,23 +281,23 @@ private Q_SLOTS:
     void existingListIsRead()
     {
         QFETCH(int, runTimes);
-        TTestHome home;
-        GetConfig().SetRunTimes(runTimes);
+        TestHome home;
+        config().setRunTimes(runTimes);
         const QByteArray file = kDecl + "<PicInfo><PicItem><FileName>/mine.jpg</FileName></PicItem></PicInfo>";
         home.writeFile(kListName, file);
-        TLocalPicFile pics;
-        QCOMPARE(pics.GetPicList(), QStringList{QStringLiteral("/mine.jpg")});
+        PictureListFile pics;
+        QCOMPARE(pics.picList(), QStringList{QStringLiteral("/mine.jpg")});
         QCOMPARE(home.readFile(kListName), file);
     }
 
     void laterStartWithoutListFails()
     {
-        TTestHome home;
-        GetConfig().SetRunTimes(1);
+        TestHome home;
+        config().setRunTimes(1);
         try {
-            TLocalPicFile pics;
+            PictureListFile pics;
             QFAIL("the missing list was not reported");
-        } catch (const EXmlError &e) {
+        } catch (const PictureListFileError &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("The system cannot locate")), qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(home.file(kListName)));
@@ -305,13 +305,13 @@ private Q_SLOTS:
 
     void saveReplacesListAndFile()
     {
-        TTestHome home;
-        TLocalPicFile pics;
+        TestHome home;
+        PictureListFile pics;
         const QStringList list{QStringLiteral("/x.jpg"), QStringLiteral("/y.jpg")};
-        pics.SavePicList(list);
-        QCOMPARE(pics.GetPicList(), list);
-        QCOMPARE(pics.Count(), 2);
-        QCOMPARE(home.readFile(kListName), TLocalPicFile::Serialize(list));
+        pics.savePicList(list);
+        QCOMPARE(pics.picList(), list);
+        QCOMPARE(pics.count(), 2);
+        QCOMPARE(home.readFile(kListName), PictureListFile::serialize(list));
         QCOMPARE(listFolder(home), QStringList{kListName});
     }
 
@@ -324,9 +324,9 @@ private Q_SLOTS:
     void saveFailureKeepsListAndFile()
     {
         QFETCH(bool, listIsFolder);
-        TTestHome home;
-        TLocalPicFile pics;
-        const QStringList before = pics.GetPicList();
+        TestHome home;
+        PictureListFile pics;
+        const QStringList before = pics.picList();
         const QByteArray oldFile = home.readFile(kListName);
         if (listIsFolder) {
             QVERIFY(QFile::remove(home.file(kListName)));
@@ -334,14 +334,14 @@ private Q_SLOTS:
         }
         const QStringList big(200, QStringLiteral("/a/rather/long/path/to/a/picture/file.jpg"));
         try {
-            TFileSizeLimit limit(listIsFolder ? RLIM_INFINITY : oldFile.size());
-            pics.SavePicList(big);
+            FileSizeLimit limit(listIsFolder ? RLIM_INFINITY : oldFile.size());
+            pics.savePicList(big);
             QFAIL("the failed write was not reported");
-        } catch (const EXmlError &e) {
+        } catch (const PictureListFileError &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to ") + home.file(kListName)),
                      qPrintable(e.message()));
         }
-        QCOMPARE(pics.GetPicList(), before);
+        QCOMPARE(pics.picList(), before);
         if (!listIsFolder)
             QCOMPARE(home.readFile(kListName), oldFile);
         QCOMPARE(listFolder(home), QStringList{kListName});
@@ -349,21 +349,21 @@ private Q_SLOTS:
 
     void reload()
     {
-        TTestHome home;
-        TLocalPicFile pics;
-        const QStringList defaults = pics.GetPicList();
+        TestHome home;
+        PictureListFile pics;
+        const QStringList defaults = pics.picList();
 
         home.writeFile(kListName, "<PicInfo><PicItem><FileName>/new.jpg</FileName></PicItem>");
-        QVERIFY_THROWS_EXCEPTION(EXmlError, pics.ReloadPicList());
-        QCOMPARE(pics.GetPicList(), defaults);
+        QVERIFY_THROWS_EXCEPTION(PictureListFileError, pics.reloadPicList());
+        QCOMPARE(pics.picList(), defaults);
 
         QVERIFY(QFile::remove(home.file(kListName)));
-        QVERIFY_THROWS_EXCEPTION(EXmlError, pics.ReloadPicList());
-        QCOMPARE(pics.GetPicList(), defaults);
+        QVERIFY_THROWS_EXCEPTION(PictureListFileError, pics.reloadPicList());
+        QCOMPARE(pics.picList(), defaults);
 
         home.writeFile(kListName, "<PicInfo><PicItem><FileName>/new.jpg</FileName></PicItem></PicInfo>");
-        pics.ReloadPicList();
-        QCOMPARE(pics.GetPicList(), QStringList{QStringLiteral("/new.jpg")});
+        pics.reloadPicList();
+        QCOMPARE(pics.picList(), QStringList{QStringLiteral("/new.jpg")});
     }
 };
 

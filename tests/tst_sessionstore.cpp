@@ -1,5 +1,5 @@
 #include "platform/linux/XdgSessionStore.h"
-#include "base/uErrors.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QProcess>
@@ -11,13 +11,13 @@ class TstSessionStore : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir FDir;
-    int FCase = 0;
+    QTemporaryDir m_dir;
+    int m_case = 0;
 
     // A fresh config home per test function.
-    QString newHome() { return FDir.path() + QStringLiteral("/home%1").arg(++FCase); }
+    QString newHome() { return m_dir.path() + QStringLiteral("/home%1").arg(++m_case); }
 
-    static void writeEntry(const TXdgSessionStore &store, const QByteArray &content)
+    static void writeEntry(const XdgSessionStore &store, const QByteArray &content)
     {
         QDir().mkpath(QFileInfo(store.autostartFile()).absolutePath());
         QFile f(store.autostartFile());
@@ -38,21 +38,21 @@ private Q_SLOTS:
     void autostartRoundTrip()
     {
         QFETCH(QString, exe);
-        TXdgSessionStore store(newHome());
-        QVERIFY(!store.GetAutoRun(exe));
-        store.SetAutoRun(true, exe);
-        QVERIFY(store.GetAutoRun(exe));
-        QVERIFY(store.GetAutoRun(exe.toUpper()));   // letter case does not matter
-        QVERIFY(!store.GetAutoRun(exe + QStringLiteral("2")));
-        store.SetAutoRun(false, exe);
+        XdgSessionStore store(newHome());
+        QVERIFY(!store.autoRun(exe));
+        store.setAutoRun(true, exe);
+        QVERIFY(store.autoRun(exe));
+        QVERIFY(store.autoRun(exe.toUpper()));   // letter case does not matter
+        QVERIFY(!store.autoRun(exe + QStringLiteral("2")));
+        store.setAutoRun(false, exe);
         QVERIFY(!QFile::exists(store.autostartFile()));
-        store.SetAutoRun(false, exe);   // removing an absent entry is no error
+        store.setAutoRun(false, exe);   // removing an absent entry is no error
     }
 
     void entryIsAValidDesktopEntry()
     {
-        TXdgSessionStore store(newHome());
-        store.SetAutoRun(true, QStringLiteral("/x y/lumiva-wallpaper"));
+        XdgSessionStore store(newHome());
+        store.setAutoRun(true, QStringLiteral("/x y/lumiva-wallpaper"));
         QFile f(store.autostartFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
@@ -92,11 +92,11 @@ private Q_SLOTS:
     void existingEntries()
     {
         QFETCH(QByteArray, content);
-        TXdgSessionStore store(newHome());
+        XdgSessionStore store(newHome());
         writeEntry(store, content);
-        QTEST(store.GetAutoRun(QStringLiteral("/opt/l/lumiva-wallpaper")), "expected");
-        store.SetAutoRun(true, QStringLiteral("/opt/l/lumiva-wallpaper"));   // replaces whatever was there
-        QVERIFY(store.GetAutoRun(QStringLiteral("/opt/l/lumiva-wallpaper")));
+        QTEST(store.autoRun(QStringLiteral("/opt/l/lumiva-wallpaper")), "expected");
+        store.setAutoRun(true, QStringLiteral("/opt/l/lumiva-wallpaper"));   // replaces whatever was there
+        QVERIFY(store.autoRun(QStringLiteral("/opt/l/lumiva-wallpaper")));
     }
 
     void invalidEntry_data()
@@ -110,12 +110,12 @@ private Q_SLOTS:
     void invalidEntry()
     {
         QFETCH(QByteArray, content);
-        TXdgSessionStore store(newHome());
+        XdgSessionStore store(newHome());
         writeEntry(store, content);
         try {
-            store.GetAutoRun(QStringLiteral("/opt/l/lumiva-wallpaper"));
+            store.autoRun(QStringLiteral("/opt/l/lumiva-wallpaper"));
             QFAIL("no exception");
-        } catch (const ERegistryError &e) {
+        } catch (const SessionStoreError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid data type for 'LumivaWallpaper'"));
         }
     }
@@ -123,24 +123,24 @@ private Q_SLOTS:
     void runTimes()
     {
         const QString home = newHome();
-        TXdgSessionStore store(home);
-        QCOMPARE(store.GetRunTimes(), 0);
+        XdgSessionStore store(home);
+        QCOMPARE(store.runTimes(), 0);
         QVERIFY(QDir(home + QStringLiteral("/LumivaWallpaper")).exists());   // made by the first read
-        store.SetRunTimes(1);
-        QCOMPARE(store.GetRunTimes(), 1);
-        store.SetRunTimes(store.GetRunTimes() + 1);
-        QCOMPARE(store.GetRunTimes(), 2);
+        store.setRunTimes(1);
+        QCOMPARE(store.runTimes(), 1);
+        store.setRunTimes(store.runTimes() + 1);
+        QCOMPARE(store.runTimes(), 2);
     }
 
     void unreadableRunTimesIsZero()
     {
-        TXdgSessionStore store(newHome());
-        store.GetRunTimes();
+        XdgSessionStore store(newHome());
+        store.runTimes();
         QFile f(store.runTimesFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("junk");
         f.close();
-        QCOMPARE(store.GetRunTimes(), 0);
+        QCOMPARE(store.runTimes(), 0);
     }
 
     void failedWritesRaise()
@@ -150,24 +150,24 @@ private Q_SLOTS:
         QFile blocker(home);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        TXdgSessionStore store(home);
-        QCOMPARE(store.GetRunTimes(), 0);
+        XdgSessionStore store(home);
+        QCOMPARE(store.runTimes(), 0);
         try {
-            store.SetRunTimes(1);
+            store.setRunTimes(1);
             QFAIL("no exception");
-        } catch (const ERegistryError &e) {
+        } catch (const SessionStoreError &e) {
             QCOMPARE(e.message(), QStringLiteral("Failed to set data for 'RunTimes'"));
         }
-        QVERIFY_THROWS_EXCEPTION(ERegistryError, store.SetAutoRun(true, QStringLiteral("/x")));
+        QVERIFY_THROWS_EXCEPTION(SessionStoreError, store.setAutoRun(true, QStringLiteral("/x")));
     }
 
     void defaultConfigHome()
     {
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", "relative/path");
-        QCOMPARE(TXdgSessionStore::defaultConfigHome(), QDir::homePath() + QStringLiteral("/.config"));
+        QCOMPARE(XdgSessionStore::defaultConfigHome(), QDir::homePath() + QStringLiteral("/.config"));
         qputenv("XDG_CONFIG_HOME", "/some/where");
-        QCOMPARE(TXdgSessionStore::defaultConfigHome(), QStringLiteral("/some/where"));
+        QCOMPARE(XdgSessionStore::defaultConfigHome(), QStringLiteral("/some/where"));
         qputenv("XDG_CONFIG_HOME", saved);
     }
 };

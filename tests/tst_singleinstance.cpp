@@ -20,22 +20,22 @@ private Q_SLOTS:
     void secondClaimFails()
     {
         QTemporaryDir dir;
-        TSingleInstance first(dir.path());
-        QVERIFY(first.Claim());
-        QVERIFY(!first.OnSessionBus());
-        TSingleInstance second(dir.path());
-        QVERIFY(!second.Claim());
+        SingleInstance first(dir.path());
+        QVERIFY(first.claim());
+        QVERIFY(!first.onSessionBus());
+        SingleInstance second(dir.path());
+        QVERIFY(!second.claim());
     }
 
     void claimIsFreedWithItsOwner()
     {
         QTemporaryDir dir;
         {
-            TSingleInstance first(dir.path());
-            QVERIFY(first.Claim());
+            SingleInstance first(dir.path());
+            QVERIFY(first.claim());
         }
-        TSingleInstance again(dir.path());
-        QVERIFY(again.Claim());
+        SingleInstance again(dir.path());
+        QVERIFY(again.claim());
     }
 
     void staleLockOfADeadCopyIsTakenOver()
@@ -44,16 +44,16 @@ private Q_SLOTS:
         // A copy that dies without unlocking leaves its lock file behind.
         const pid_t child = fork();
         if (child == 0) {
-            TSingleInstance crashed(dir.path());
-            _exit(crashed.Claim() ? 0 : 1);   // no destructors: the lock file stays
+            SingleInstance crashed(dir.path());
+            _exit(crashed.claim() ? 0 : 1);   // no destructors: the lock file stays
         }
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/LumivaWallpaper.lock")));
 
-        TSingleInstance next(dir.path());
-        QVERIFY(next.Claim());
+        SingleInstance next(dir.path());
+        QVERIFY(next.claim());
     }
 };
 

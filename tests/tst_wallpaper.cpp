@@ -1,7 +1,7 @@
 #include "tests/RecordingWallpaper.h"
 #include "tests/TestSupport.h"
-#include "base/uErrors.h"
-#include "core/uWallPaper.h"
+#include "base/Errors.h"
+#include "core/WallpaperEngine.h"
 
 #include <QImage>
 #include <QtTest>
@@ -17,19 +17,19 @@ void savePicture(const QString &path, const char *format, QColor colour)
 }
 
 // A program folder with a stored list and one start counted, so the engine reads the list.
-struct TEngineHome {
-    TTestHome home;
-    TRecordingWallpaper desktop;
+struct EngineHome {
+    TestHome home;
+    RecordingWallpaper desktop;
     QStringList notices;
-    std::unique_ptr<TWallPaper> engine;
+    std::unique_ptr<WallpaperEngine> engine;
 
-    explicit TEngineHome(const QStringList &list, bool withHandler = true)
+    explicit EngineHome(const QStringList &list, bool withHandler = true)
     {
-        GetConfig().SetRunTimes(1);
-        TLocalPicFile::WriteListFile(home.file(QStringLiteral("PictureList.xml")), list);
-        engine = std::make_unique<TWallPaper>(desktop);
+        config().setRunTimes(1);
+        PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), list);
+        engine = std::make_unique<WallpaperEngine>(desktop);
         if (withHandler)
-            engine->FOnShowMessage = [this](const QString &m) { notices << m; };
+            engine->m_onShowMessage = [this](const QString &m) { notices << m; };
     }
     QString bitmap() const { return home.file(QStringLiteral("Wallpaper.bmp")); }
 };
@@ -57,26 +57,26 @@ private Q_SLOTS:
     void isJpgFile()
     {
         QFETCH(QString, path);
-        QTEST(IsJpgFile(path), "expected");
+        QTEST(isJpegFile(path), "expected");
     }
 
     void jpegIsConvertedBitmapIsNot()
     {
-        TEngineHome h({});
+        EngineHome h({});
         const QString jpg = h.home.file(QStringLiteral("pics/a.jpg"));
         const QString bmp = h.home.file(QStringLiteral("pics/b.bmp"));
         savePicture(jpg, "JPG", Qt::red);
         savePicture(bmp, "BMP", Qt::blue);
-        h.engine->SavePicList({jpg, bmp});
-        GetConfig().SetCurrentIndex(0);
+        h.engine->savePicList({jpg, bmp});
+        config().setCurrentIndex(0);
 
-        h.engine->ApplyCurrentPicture();
+        h.engine->applyCurrentPicture();
         QCOMPARE(h.desktop.calls, QStringList{h.bitmap()});
         QVERIFY(QFile::exists(h.bitmap()));
         const QByteArray converted = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
         QVERIFY(converted.startsWith("BM"));
 
-        h.engine->NextPicture();
+        h.engine->nextPicture();
         QCOMPARE(h.desktop.calls, (QStringList{h.bitmap(), bmp}));
         QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), converted);   // left untouched
         QVERIFY(h.notices.isEmpty());
@@ -92,8 +92,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, withHandler);
         const QString missing = QStringLiteral("/nonexistent/壁纸 1.jpg");
-        TEngineHome h({missing}, withHandler);
-        h.engine->ApplyCurrentPicture();
+        EngineHome h({missing}, withHandler);
+        h.engine->applyCurrentPicture();
         QVERIFY(h.desktop.calls.isEmpty());
         QCOMPARE(h.notices, withHandler ? QStringList{QStringLiteral("图片 /nonexistent/壁纸 1.jpg 不存在。")}
                                         : QStringList{});
@@ -101,28 +101,28 @@ private Q_SLOTS:
 
     void folderIsNotAPicture()
     {
-        TEngineHome h({});
+        EngineHome h({});
         const QString folder = h.home.file(QStringLiteral("dir.bmp"));
         QDir().mkpath(folder);
-        h.engine->SavePicList({folder});
-        h.engine->ApplyCurrentPicture();
+        h.engine->savePicList({folder});
+        h.engine->applyCurrentPicture();
         QVERIFY(h.desktop.calls.isEmpty());
         QCOMPARE(h.notices, QStringList{QStringLiteral("图片 %1 不存在。").arg(folder)});
     }
 
     void failedConversionStillAppliesTheOldBitmap()
     {
-        TEngineHome h({});
+        EngineHome h({});
         const QString good = h.home.file(QStringLiteral("good.jpg"));
         const QString corrupt = h.home.file(QStringLiteral("corrupt.jpg"));
         savePicture(good, "JPG", Qt::green);
         h.home.writeFile(QStringLiteral("corrupt.jpg"), "\xff\xd8 not really a jpeg");
-        h.engine->SavePicList({good, corrupt});
-        GetConfig().SetCurrentIndex(0);
-        h.engine->ApplyCurrentPicture();
+        h.engine->savePicList({good, corrupt});
+        config().setCurrentIndex(0);
+        h.engine->applyCurrentPicture();
         const QByteArray before = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
 
-        h.engine->NextPicture();
+        h.engine->nextPicture();
         QCOMPARE(h.notices, QStringList{corrupt + QStringLiteral(" 图片转换失败。")});
         QCOMPARE(h.desktop.calls, (QStringList{h.bitmap(), h.bitmap()}));
         QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), before);
@@ -130,16 +130,16 @@ private Q_SLOTS:
 
     void emptyListDoesNothing()
     {
-        TEngineHome h({});
-        h.engine->ApplyCurrentPicture();
-        h.engine->NextPicture();
-        h.engine->PriorPicture();
+        EngineHome h({});
+        h.engine->applyCurrentPicture();
+        h.engine->nextPicture();
+        h.engine->previousPicture();
         QVERIFY(h.desktop.calls.isEmpty());
         QVERIFY(h.notices.isEmpty());
         try {
-            h.engine->GetCurrentFileName();
+            h.engine->currentFileName();
             QFAIL("no exception");
-        } catch (const EListError &e) {
+        } catch (const ListIndexError &e) {
             QCOMPARE(e.message(), QStringLiteral("List index out of bounds (-1)"));
         }
     }
@@ -148,43 +148,43 @@ private Q_SLOTS:
     {
         const QStringList abcd = {QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp"),
                                   QStringLiteral("/p/C.bmp"), QStringLiteral("/p/D.bmp")};
-        TEngineHome h(abcd);
-        GetConfig().SetCurrentIndex(1);
-        QCOMPARE(h.engine->GetCurrentFileName(), abcd[1]);
-        h.engine->DeleteCurrentPicture();
-        QCOMPARE(h.engine->GetPicList(), (QStringList{abcd[0], abcd[2], abcd[3]}));
-        QCOMPARE(TLocalPicFile::ReadListFile(h.home.file(QStringLiteral("PictureList.xml"))), h.engine->GetPicList());
-        QCOMPARE(h.engine->GetCurrentFileName(), abcd[3]);
+        EngineHome h(abcd);
+        config().setCurrentIndex(1);
+        QCOMPARE(h.engine->currentFileName(), abcd[1]);
+        h.engine->deleteCurrentPicture();
+        QCOMPARE(h.engine->picList(), (QStringList{abcd[0], abcd[2], abcd[3]}));
+        QCOMPARE(PictureListFile::readListFile(h.home.file(QStringLiteral("PictureList.xml"))), h.engine->picList());
+        QCOMPARE(h.engine->currentFileName(), abcd[3]);
         QCOMPARE(h.notices, QStringList{QStringLiteral("图片 /p/D.bmp 不存在。")});
     }
 
     void cursorBelowMinusOneRaisesIndexError()
     {
-        TEngineHome h({QStringLiteral("/p/A.bmp")});
-        GetConfig().SetCurrentIndex(-2);
-        QVERIFY_THROWS_EXCEPTION(EListError, h.engine->ApplyCurrentPicture());
+        EngineHome h({QStringLiteral("/p/A.bmp")});
+        config().setCurrentIndex(-2);
+        QVERIFY_THROWS_EXCEPTION(ListIndexError, h.engine->applyCurrentPicture());
     }
 
     void stepsMoveTheStoredCursor()
     {
-        TEngineHome h({QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp"), QStringLiteral("/p/C.bmp")});
-        h.engine->NextPicture();
-        QCOMPARE(GetConfig().GetCurrentIndex(), 1);
-        h.engine->PriorPicture();
-        h.engine->PriorPicture();
-        QCOMPARE(GetConfig().GetCurrentIndex(), 2);
+        EngineHome h({QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp"), QStringLiteral("/p/C.bmp")});
+        h.engine->nextPicture();
+        QCOMPARE(config().currentIndex(), 1);
+        h.engine->previousPicture();
+        h.engine->previousPicture();
+        QCOMPARE(config().currentIndex(), 2);
         QCOMPARE(h.notices.size(), 3);
     }
 
     void reloadSeesAHandEditedList()
     {
-        TEngineHome h({QStringLiteral("/p/A.bmp")});
-        TLocalPicFile::WriteListFile(h.home.file(QStringLiteral("PictureList.xml")),
+        EngineHome h({QStringLiteral("/p/A.bmp")});
+        PictureListFile::writeListFile(h.home.file(QStringLiteral("PictureList.xml")),
                                      {QStringLiteral("/p/X.bmp"), QStringLiteral("/p/Y.bmp")});
-        QCOMPARE(h.engine->GetPicList(), QStringList{QStringLiteral("/p/A.bmp")});
-        h.engine->ReloadPicList();
-        h.engine->NextPicture();
-        QCOMPARE(h.engine->GetCurrentFileName(), QStringLiteral("/p/Y.bmp"));
+        QCOMPARE(h.engine->picList(), QStringList{QStringLiteral("/p/A.bmp")});
+        h.engine->reloadPicList();
+        h.engine->nextPicture();
+        QCOMPARE(h.engine->currentFileName(), QStringLiteral("/p/Y.bmp"));
     }
 };
 

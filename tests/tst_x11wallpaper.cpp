@@ -21,86 +21,86 @@
 
 namespace {
 
-struct TFreeDeleter {
+struct FreeDeleter {
     void operator()(void *p) const noexcept { std::free(p); }
 };
 template <class T>
-using TReply = std::unique_ptr<T, TFreeDeleter>;
+using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // A private X server with one screen, gone when the object is.
-class TXvfb {
+class Xvfb {
 public:
-    ~TXvfb() { stop(); }
+    ~Xvfb() { stop(); }
 
     bool start(QSize size, int depth, QString *error)
     {
         const QString screen = QStringLiteral("%1x%2x%3").arg(size.width()).arg(size.height()).arg(depth);
-        FProcess.setProcessChannelMode(QProcess::SeparateChannels); // its chatter only on failure
+        m_process.setProcessChannelMode(QProcess::SeparateChannels); // its chatter only on failure
         // -displayfd 1: Xvfb picks a free display and writes its number to our pipe.
-        FProcess.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+        m_process.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                 QStringLiteral("-screen"), QStringLiteral("0"), screen,
                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                                 QStringLiteral("-noreset")});
-        if (!FProcess.waitForStarted(5000)) {
-            *error = QStringLiteral("Xvfb did not start: ") + FProcess.errorString();
+        if (!m_process.waitForStarted(5000)) {
+            *error = QStringLiteral("Xvfb did not start: ") + m_process.errorString();
             return false;
         }
         QByteArray out;
         const QDeadlineTimer deadline(10000);
         while (!out.contains('\n') && !deadline.hasExpired()
-               && FProcess.state() == QProcess::Running) {
-            FProcess.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
-            out += FProcess.readAllStandardOutput();
+               && m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+            out += m_process.readAllStandardOutput();
         }
         bool ok = false;
         const int number = out.trimmed().toInt(&ok);
         if (!out.contains('\n') || !ok) {
             *error = QStringLiteral("Xvfb gave no display number (got \"%1\"): %2")
-                         .arg(QString::fromLatin1(out), QString::fromLocal8Bit(FProcess.readAllStandardError()));
+                         .arg(QString::fromLatin1(out), QString::fromLocal8Bit(m_process.readAllStandardError()));
             stop();
             return false;
         }
-        FDisplay = QStringLiteral(":%1").arg(number);
+        m_display = QStringLiteral(":%1").arg(number);
         return true;
     }
 
     void stop()
     {
-        if (FProcess.state() == QProcess::NotRunning)
+        if (m_process.state() == QProcess::NotRunning)
             return;
-        FProcess.terminate();
-        if (!FProcess.waitForFinished(5000)) {
-            FProcess.kill();
-            FProcess.waitForFinished(5000);
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
         }
     }
 
-    QString display() const { return FDisplay; }
+    QString display() const { return m_display; }
 
 private:
-    QProcess FProcess;
-    QString FDisplay;
+    QProcess m_process;
+    QString m_display;
 };
 
 // The test's own view of the server.
-class TXClient {
+class XClient {
 public:
-    explicit TXClient(const QString &display)
-        : FConn(xcb_connect(display.toLocal8Bit().constData(), nullptr))
+    explicit XClient(const QString &display)
+        : m_conn(xcb_connect(display.toLocal8Bit().constData(), nullptr))
     {
-        if (!xcb_connection_has_error(FConn.get()))
-            FScreen = xcb_setup_roots_iterator(xcb_get_setup(FConn.get())).data;
+        if (!xcb_connection_has_error(m_conn.get()))
+            m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_conn.get())).data;
     }
 
-    bool ok() const { return FScreen && !xcb_connection_has_error(FConn.get()); }
-    xcb_connection_t *conn() const { return FConn.get(); }
-    xcb_window_t root() const { return FScreen->root; }
-    QSize size() const { return {FScreen->width_in_pixels, FScreen->height_in_pixels}; }
+    bool ok() const { return m_screen && !xcb_connection_has_error(m_conn.get()); }
+    xcb_connection_t *conn() const { return m_conn.get(); }
+    xcb_window_t root() const { return m_screen->root; }
+    QSize size() const { return {m_screen->width_in_pixels, m_screen->height_in_pixels}; }
 
     xcb_atom_t atom(const char *name) const
     {
         const auto cookie = xcb_intern_atom(conn(), 0, uint16_t(strlen(name)), name);
-        TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(conn(), cookie, nullptr));
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(conn(), cookie, nullptr));
         return reply ? reply->atom : XCB_NONE;
     }
 
@@ -108,7 +108,7 @@ public:
     xcb_pixmap_t pixmapProperty(const char *name) const
     {
         const auto cookie = xcb_get_property(conn(), 0, root(), atom(name), XCB_ATOM_PIXMAP, 0, 1);
-        TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(conn(), cookie, nullptr));
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(conn(), cookie, nullptr));
         if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
             return 0;
         return *static_cast<const xcb_pixmap_t *>(xcb_get_property_value(reply.get()));
@@ -129,7 +129,7 @@ public:
     // Size and depth of a drawable, or nothing when the server does not know it.
     std::optional<std::pair<QSize, int>> geometry(xcb_drawable_t drawable) const
     {
-        TReply<xcb_get_geometry_reply_t> reply(
+        Reply<xcb_get_geometry_reply_t> reply(
             xcb_get_geometry_reply(conn(), xcb_get_geometry(conn(), drawable), nullptr));
         if (!reply)
             return std::nullopt;
@@ -142,11 +142,11 @@ public:
         const QSize s = size();
         const auto cookie = xcb_get_image(conn(), XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0, 0,
                                           uint16_t(s.width()), uint16_t(s.height()), ~0u);
-        TReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(conn(), cookie, nullptr));
+        Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(conn(), cookie, nullptr));
         if (!reply)
             return {};
         const xcb_visualtype_t *visual = rootVisual();
-        const int bpp = bitsPerPixel(FScreen->root_depth);
+        const int bpp = bitsPerPixel(m_screen->root_depth);
         const int stride = (s.width() * bpp + 31) / 32 * 4;
         const uint8_t *data = xcb_get_image_data(reply.get());
         QImage image(s, QImage::Format_RGB32);
@@ -165,20 +165,20 @@ public:
 
     void sync() const
     {
-        TReply<xcb_get_input_focus_reply_t>(
+        Reply<xcb_get_input_focus_reply_t>(
             xcb_get_input_focus_reply(conn(), xcb_get_input_focus(conn()), nullptr));
     }
 
 private:
-    struct TDisconnect {
+    struct Disconnect {
         void operator()(xcb_connection_t *c) const noexcept { xcb_disconnect(c); }
     };
 
     const xcb_visualtype_t *rootVisual() const
     {
-        for (auto d = xcb_screen_allowed_depths_iterator(FScreen); d.rem; xcb_depth_next(&d))
+        for (auto d = xcb_screen_allowed_depths_iterator(m_screen); d.rem; xcb_depth_next(&d))
             for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-                if (v.data->visual_id == FScreen->root_visual)
+                if (v.data->visual_id == m_screen->root_visual)
                     return v.data;
         return nullptr;
     }
@@ -199,8 +199,8 @@ private:
         return int(((pixel & mask) >> std::countr_zero(mask)) * 255 / top);
     }
 
-    std::unique_ptr<xcb_connection_t, TDisconnect> FConn;
-    const xcb_screen_t *FScreen = nullptr;
+    std::unique_ptr<xcb_connection_t, Disconnect> m_conn;
+    const xcb_screen_t *m_screen = nullptr;
 };
 
 // ---- test pictures ----------------------------------------------------------------------
@@ -246,21 +246,21 @@ QImage GreyIndexed(const QImage &image)
     return image.convertToFormat(QImage::Format_Indexed8, greys);
 }
 
-struct TSample {
+struct Sample {
     QPoint at;
     QRgb colour;
 };
-using TSamples = QList<TSample>;
+using Samples = QList<Sample>;
 
 // Where the quadrants land on a screen of that size: centres and points near every edge
 // (the last rows travel in the last upload request).
-TSamples QuadrantSamples(QSize screen, QRgb tl = Red, QRgb tr = Green, QRgb bl = Blue, QRgb br = White)
+Samples QuadrantSamples(QSize screen, QRgb tl = Red, QRgb tr = Green, QRgb bl = Blue, QRgb br = White)
 {
-    TSamples samples;
+    Samples samples;
     for (double fy : {0.01, 0.25, 0.45, 0.55, 0.75, 0.995})
         for (double fx : {0.01, 0.25, 0.45, 0.55, 0.75, 0.995}) {
             const QRgb colour = fy < 0.5 ? (fx < 0.5 ? tl : tr) : (fx < 0.5 ? bl : br);
-            samples << TSample{QPoint(int(fx * screen.width()), int(fy * screen.height())), colour};
+            samples << Sample{QPoint(int(fx * screen.width()), int(fy * screen.height())), colour};
         }
     return samples;
 }
@@ -272,12 +272,12 @@ bool Near(QRgb a, QRgb b, int tolerance)
 }
 
 // Empty when every sample matches, else a list of the mismatches.
-QString Mismatches(const QImage &screen, const TSamples &samples, int tolerance)
+QString Mismatches(const QImage &screen, const Samples &samples, int tolerance)
 {
     if (screen.isNull())
         return QStringLiteral("could not read the screen");
     QStringList bad;
-    for (const TSample &s : samples) {
+    for (const Sample &s : samples) {
         const QRgb got = screen.pixel(s.at);
         if (!Near(got, s.colour, tolerance))
             bad << QStringLiteral("(%1,%2) is #%3, expected #%4")
@@ -290,7 +290,7 @@ QString Mismatches(const QImage &screen, const TSamples &samples, int tolerance)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TSamples)
+Q_DECLARE_METATYPE(Samples)
 
 class TstX11Wallpaper : public QObject {
     Q_OBJECT
@@ -318,30 +318,30 @@ private:
     QString save(const QImage &image, const QString &name, const char *format = nullptr) const;
     QString setKnownWallpaper();
 
-    TXvfb FServer;
-    std::unique_ptr<TXClient> FX;
-    QTemporaryDir FDir;
+    Xvfb m_server;
+    std::unique_ptr<XClient> m_x;
+    QTemporaryDir m_dir;
 };
 
 void TstX11Wallpaper::initTestCase()
 {
-    QVERIFY(FDir.isValid());
+    QVERIFY(m_dir.isValid());
     QString error;
-    QVERIFY2(FServer.start(QSize(640, 480), 24, &error), qPrintable(error));
-    FX = std::make_unique<TXClient>(FServer.display());
-    QVERIFY2(FX->ok(), "cannot connect to our Xvfb");
-    QCOMPARE(FX->size(), QSize(640, 480));
+    QVERIFY2(m_server.start(QSize(640, 480), 24, &error), qPrintable(error));
+    m_x = std::make_unique<XClient>(m_server.display());
+    QVERIFY2(m_x->ok(), "cannot connect to our Xvfb");
+    QCOMPARE(m_x->size(), QSize(640, 480));
 }
 
 void TstX11Wallpaper::cleanupTestCase()
 {
-    FX.reset();
-    FServer.stop();
+    m_x.reset();
+    m_server.stop();
 }
 
 QString TstX11Wallpaper::save(const QImage &image, const QString &name, const char *format) const
 {
-    const QString path = FDir.filePath(name);
+    const QString path = m_dir.filePath(name);
     if (!image.save(path, format, 95))
         return {};
     return path;
@@ -351,7 +351,7 @@ QString TstX11Wallpaper::save(const QImage &image, const QString &name, const ch
 QString TstX11Wallpaper::setKnownWallpaper()
 {
     const QString file = save(Quadrants(QSize(64, 48), Blue, Red, Green, Blue), QStringLiteral("known.bmp"));
-    if (file.isEmpty() || !TX11RootWallpaper(FServer.display()).SetWallpaper(file))
+    if (file.isEmpty() || !X11RootWallpaper(m_server.display()).setWallpaper(file))
         return {};
     return file;
 }
@@ -360,7 +360,7 @@ void TstX11Wallpaper::showsPictureFillingScreen_data()
 {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QByteArray>("format");
-    QTest::addColumn<TSamples>("samples");
+    QTest::addColumn<Samples>("samples");
     QTest::addColumn<int>("tolerance");
 
     const QSize screen(640, 480);
@@ -384,7 +384,7 @@ void TstX11Wallpaper::showsPictureFillingScreen_data()
     // letterboxed, the top and bottom would be black.
     QTest::newRow("wider picture cropped at the sides")
         << Bands(QSize(400, 200), Qt::Horizontal) << QByteArray("bmp")
-        << TSamples{{{100, 240}, Red}, {{225, 240}, Green}, {{320, 240}, Green}, {{415, 240}, Green},
+        << Samples{{{100, 240}, Red}, {{225, 240}, Green}, {{320, 240}, Green}, {{415, 240}, Green},
                     {{540, 240}, Blue}, {{320, 5}, Green}, {{320, 475}, Green}, {{5, 5}, Red}, {{634, 474}, Blue}}
         << 2;
 
@@ -392,7 +392,7 @@ void TstX11Wallpaper::showsPictureFillingScreen_data()
     // red 0..80, green 80..400, blue 400..480.
     QTest::newRow("taller picture cropped top and bottom")
         << Bands(QSize(200, 400), Qt::Vertical) << QByteArray("bmp")
-        << TSamples{{{320, 40}, Red}, {{320, 100}, Green}, {{320, 240}, Green}, {{320, 380}, Green},
+        << Samples{{{320, 40}, Red}, {{320, 100}, Green}, {{320, 240}, Green}, {{320, 380}, Green},
                     {{320, 440}, Blue}, {{5, 240}, Green}, {{634, 240}, Green}, {{5, 5}, Red}, {{634, 474}, Blue}}
         << 2;
 }
@@ -401,7 +401,7 @@ void TstX11Wallpaper::showsPictureFillingScreen()
 {
     QFETCH(QImage, picture);
     QFETCH(QByteArray, format);
-    QFETCH(TSamples, samples);
+    QFETCH(Samples, samples);
     QFETCH(int, tolerance);
 
     const QString file = save(picture, QStringLiteral("wallpaper.") + QString::fromLatin1(format));
@@ -412,9 +412,9 @@ void TstX11Wallpaper::showsPictureFillingScreen()
         QCOMPARE(int(uchar(bmp.read(30).at(28))), 8); // the fixture really is an 8-bit BMP
     }
 
-    QVERIFY(TX11RootWallpaper(FServer.display()).SetWallpaper(file));
+    QVERIFY(X11RootWallpaper(m_server.display()).setWallpaper(file));
 
-    const QString bad = Mismatches(FX->grab(FX->root()), samples, tolerance);
+    const QString bad = Mismatches(m_x->grab(m_x->root()), samples, tolerance);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
@@ -423,18 +423,18 @@ void TstX11Wallpaper::showsPictureFillingScreen()
 void TstX11Wallpaper::publishesPixmapThatOutlivesSetter()
 {
     const QString file = save(Quadrants(QSize(160, 120)), QStringLiteral("published.bmp"));
-    QVERIFY(TX11RootWallpaper(FServer.display()).SetWallpaper(file));
+    QVERIFY(X11RootWallpaper(m_server.display()).setWallpaper(file));
 
-    const xcb_pixmap_t pixmap = FX->pixmapProperty("_XROOTPMAP_ID");
+    const xcb_pixmap_t pixmap = m_x->pixmapProperty("_XROOTPMAP_ID");
     QVERIFY(pixmap != 0);
-    QCOMPARE(FX->pixmapProperty("ESETROOT_PMAP_ID"), pixmap);
-    QCOMPARE(TX11RootWallpaper::RootPixmap(FServer.display()), quint32(pixmap));
+    QCOMPARE(m_x->pixmapProperty("ESETROOT_PMAP_ID"), pixmap);
+    QCOMPARE(X11RootWallpaper::rootPixmap(m_server.display()), quint32(pixmap));
 
-    const auto geometry = FX->geometry(pixmap);
+    const auto geometry = m_x->geometry(pixmap);
     QVERIFY2(geometry, "the published pixmap is gone");
-    QCOMPARE(geometry->first, FX->size());
+    QCOMPARE(geometry->first, m_x->size());
     QCOMPARE(geometry->second, 24);
-    const QString bad = Mismatches(FX->grab(pixmap), QuadrantSamples(FX->size()), 2);
+    const QString bad = Mismatches(m_x->grab(pixmap), QuadrantSamples(m_x->size()), 2);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
@@ -443,19 +443,19 @@ void TstX11Wallpaper::replacingFreesPreviousPixmap()
 {
     const QString first = save(Quadrants(QSize(160, 120)), QStringLiteral("first.bmp"));
     const QString second = save(Quadrants(QSize(160, 120), White, Blue, Green, Red), QStringLiteral("second.bmp"));
-    TX11RootWallpaper wallpaper(FServer.display());
+    X11RootWallpaper wallpaper(m_server.display());
 
-    QVERIFY(wallpaper.SetWallpaper(first));
-    const xcb_pixmap_t old = FX->pixmapProperty("_XROOTPMAP_ID");
-    QVERIFY(FX->geometry(old));
+    QVERIFY(wallpaper.setWallpaper(first));
+    const xcb_pixmap_t old = m_x->pixmapProperty("_XROOTPMAP_ID");
+    QVERIFY(m_x->geometry(old));
 
-    QVERIFY(wallpaper.SetWallpaper(second));
-    const xcb_pixmap_t current = FX->pixmapProperty("_XROOTPMAP_ID");
+    QVERIFY(wallpaper.setWallpaper(second));
+    const xcb_pixmap_t current = m_x->pixmapProperty("_XROOTPMAP_ID");
     QVERIFY(current != old);
-    QVERIFY2(!FX->geometry(old), "the replaced wallpaper's pixmap is still on the server");
-    QVERIFY(FX->geometry(current));
+    QVERIFY2(!m_x->geometry(old), "the replaced wallpaper's pixmap is still on the server");
+    QVERIFY(m_x->geometry(current));
 
-    const QString bad = Mismatches(FX->grab(FX->root()), QuadrantSamples(FX->size(), White, Blue, Green, Red), 2);
+    const QString bad = Mismatches(m_x->grab(m_x->root()), QuadrantSamples(m_x->size(), White, Blue, Green, Red), 2);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
@@ -472,7 +472,7 @@ void TstX11Wallpaper::leavesOtherProgramsPixmapAlone()
 {
     QFETCH(bool, esetrootSet);
 
-    TXClient desktop(FServer.display());
+    XClient desktop(m_server.display());
     QVERIFY(desktop.ok());
     const xcb_pixmap_t shown = xcb_generate_id(desktop.conn());
     const xcb_pixmap_t other = xcb_generate_id(desktop.conn());
@@ -485,9 +485,9 @@ void TstX11Wallpaper::leavesOtherProgramsPixmapAlone()
         desktop.deleteProperty("ESETROOT_PMAP_ID");
 
     const QString file = save(Quadrants(QSize(160, 120)), QStringLiteral("over-desktop.bmp"));
-    QVERIFY(TX11RootWallpaper(FServer.display()).SetWallpaper(file));
+    QVERIFY(X11RootWallpaper(m_server.display()).setWallpaper(file));
 
-    QVERIFY(FX->pixmapProperty("_XROOTPMAP_ID") != shown);
+    QVERIFY(m_x->pixmapProperty("_XROOTPMAP_ID") != shown);
     QVERIFY2(desktop.geometry(shown), "the other program was killed");
     QVERIFY(desktop.ok());
 }
@@ -498,20 +498,20 @@ void TstX11Wallpaper::survivesStaleProperties()
 {
     xcb_pixmap_t stale = 0;
     {
-        TXClient gone(FServer.display());
+        XClient gone(m_server.display());
         QVERIFY(gone.ok());
         stale = xcb_generate_id(gone.conn());
         xcb_create_pixmap(gone.conn(), 24, stale, gone.root(), 16, 16);
         gone.setPixmapProperty("_XROOTPMAP_ID", stale);
         gone.setPixmapProperty("ESETROOT_PMAP_ID", stale);
     }
-    QTRY_VERIFY(!FX->geometry(stale)); // the server notices the disconnect in its own time
+    QTRY_VERIFY(!m_x->geometry(stale)); // the server notices the disconnect in its own time
 
     const QString file = save(Quadrants(QSize(160, 120)), QStringLiteral("after-stale.bmp"));
-    QVERIFY(TX11RootWallpaper(FServer.display()).SetWallpaper(file));
-    const xcb_pixmap_t current = FX->pixmapProperty("_XROOTPMAP_ID");
-    QVERIFY(FX->geometry(current));
-    const QString bad = Mismatches(FX->grab(FX->root()), QuadrantSamples(FX->size()), 2);
+    QVERIFY(X11RootWallpaper(m_server.display()).setWallpaper(file));
+    const xcb_pixmap_t current = m_x->pixmapProperty("_XROOTPMAP_ID");
+    QVERIFY(m_x->geometry(current));
+    const QString bad = Mismatches(m_x->grab(m_x->root()), QuadrantSamples(m_x->size()), 2);
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
@@ -533,21 +533,21 @@ void TstX11Wallpaper::rejectsUnreadableFile()
     QFETCH(QByteArray, content);
 
     QVERIFY(!setKnownWallpaper().isEmpty());
-    const xcb_pixmap_t before = FX->pixmapProperty("_XROOTPMAP_ID");
-    const QImage screenBefore = FX->grab(FX->root());
+    const xcb_pixmap_t before = m_x->pixmapProperty("_XROOTPMAP_ID");
+    const QImage screenBefore = m_x->grab(m_x->root());
 
-    const QString path = FDir.filePath(name);
+    const QString path = m_dir.filePath(name);
     if (!content.isNull()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    QVERIFY(!TX11RootWallpaper(FServer.display()).SetWallpaper(path));
+    QVERIFY(!X11RootWallpaper(m_server.display()).setWallpaper(path));
 
-    QCOMPARE(FX->pixmapProperty("_XROOTPMAP_ID"), before);
-    QCOMPARE(FX->pixmapProperty("ESETROOT_PMAP_ID"), before);
-    QVERIFY(FX->geometry(before));
-    QVERIFY(FX->grab(FX->root()) == screenBefore);
+    QCOMPARE(m_x->pixmapProperty("_XROOTPMAP_ID"), before);
+    QCOMPARE(m_x->pixmapProperty("ESETROOT_PMAP_ID"), before);
+    QVERIFY(m_x->geometry(before));
+    QVERIFY(m_x->grab(m_x->root()) == screenBefore);
 }
 
 void TstX11Wallpaper::display_data()
@@ -576,8 +576,8 @@ void TstX11Wallpaper::display()
     QFETCH(QString, display);
     QFETCH(QString, environment);
     QFETCH(bool, accepted);
-    display.replace(QStringLiteral("<server>"), FServer.display());
-    environment.replace(QStringLiteral("<server>"), FServer.display());
+    display.replace(QStringLiteral("<server>"), m_server.display());
+    environment.replace(QStringLiteral("<server>"), m_server.display());
 
     const QByteArray saved = qgetenv("DISPLAY");
     const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
@@ -592,10 +592,10 @@ void TstX11Wallpaper::display()
     else
         qputenv("DISPLAY", environment.toLocal8Bit());
 
-    FX->deleteProperty("_XROOTPMAP_ID");
+    m_x->deleteProperty("_XROOTPMAP_ID");
     const QString file = save(Quadrants(QSize(160, 120)), QStringLiteral("display.bmp"));
-    QCOMPARE(TX11RootWallpaper(display).SetWallpaper(file), accepted);
-    QCOMPARE(FX->pixmapProperty("_XROOTPMAP_ID") != 0, accepted);
+    QCOMPARE(X11RootWallpaper(display).setWallpaper(file), accepted);
+    QCOMPARE(m_x->pixmapProperty("_XROOTPMAP_ID") != 0, accepted);
 }
 
 // Screens other than the usual 24-bit one, each on a server of its own.
@@ -619,14 +619,14 @@ void TstX11Wallpaper::rootFormats()
     QFETCH(bool, accepted);
     QFETCH(int, tolerance);
 
-    TXvfb server;
+    Xvfb server;
     QString error;
     QVERIFY2(server.start(size, depth, &error), qPrintable(error));
-    const TXClient x(server.display());
+    const XClient x(server.display());
     QVERIFY(x.ok());
 
     const QString file = save(Quadrants(QSize(160, 120)), QStringLiteral("formats.bmp"));
-    QCOMPARE(TX11RootWallpaper(server.display()).SetWallpaper(file), accepted);
+    QCOMPARE(X11RootWallpaper(server.display()).setWallpaper(file), accepted);
     if (!accepted) {
         QCOMPARE(x.pixmapProperty("_XROOTPMAP_ID"), xcb_pixmap_t(0));
         return;

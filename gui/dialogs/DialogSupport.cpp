@@ -2,7 +2,7 @@
 
 #include "gui/ErrorBox.h"
 #include "gui/Services.h"
-#include "gui/UMain.h"
+#include "gui/TrayWindow.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -18,42 +18,42 @@ static void initDialogResources()
 
 namespace dialogs {
 
-void InitResources()
+void initResources()
 {
     initDialogResources();
 }
 
-QStringList CjkFallbacks()
+QStringList cjkFallbacks()
 {
     return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
             QStringLiteral("Droid Sans Fallback")};
 }
 
-QStringList ArialFaces()
+QStringList arialFaces()
 {
     return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
             QStringLiteral("DejaVu Sans")};
 }
 
-QStringList MsSansSerifFaces()
+QStringList msSansSerifFaces()
 {
-    return QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")} + ArialFaces();
+    return QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")} + arialFaces();
 }
 
-QFont FaceFont(const QStringList &families, int pixelSize)
+QFont faceFont(const QStringList &families, int pixelSize)
 {
     QFont font;
-    font.setFamilies(families + CjkFallbacks());
+    font.setFamilies(families + cjkFallbacks());
     font.setPixelSize(pixelSize);
     return font;
 }
 
-QFont SongTiFont(int pixelSize)
+QFont songTiFont(int pixelSize)
 {
-    return FaceFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun")}, pixelSize);
+    return faceFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun")}, pixelSize);
 }
 
-void FitLabelsToFonts(QWidget *form)
+void fitLabelsToFonts(QWidget *form)
 {
     const QList<QLabel *> labels = form->findChildren<QLabel *>();
     for (QLabel *label : labels) {
@@ -63,7 +63,7 @@ void FitLabelsToFonts(QWidget *form)
     }
 }
 
-void FixWindow(QDialog *dialog, int clientWidth, int clientHeight)
+void fixWindow(QDialog *dialog, int clientWidth, int clientHeight)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -79,15 +79,15 @@ void FixWindow(QDialog *dialog, int clientWidth, int clientHeight)
     }
 }
 
-void Guard(const std::function<void()> &handler)
+void guard(const std::function<void()> &handler)
 {
-    if (frmMain) {
-        frmMain->Guarded(handler);
+    if (trayWindow) {
+        trayWindow->guarded(handler);
         return;
     }
     // A dialog shown without the main window (a tool, a test): the same box, straight away.
-    TMessageBoxPrompts prompts;
-    app::Guarded(prompts, nullptr, handler);
+    MessageBoxPrompts prompts;
+    gui::guarded(prompts, nullptr, handler);
 }
 
 } // namespace dialogs

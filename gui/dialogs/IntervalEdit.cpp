@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-TIntervalEdit::TIntervalEdit(QWidget *parent)
+IntervalEdit::IntervalEdit(QWidget *parent)
     : QSpinBox(parent)
 {
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
-int TIntervalEdit::CommittedValue()
+int IntervalEdit::committedValue()
 {
     // Takes over the typed text; text that is not a number in range becomes the nearest
     // bound (the minimum for an empty field or 0).
@@ -16,7 +16,7 @@ int TIntervalEdit::CommittedValue()
     return qBound(minimum(), value(), maximum());
 }
 
-QValidator::State TIntervalEdit::validate(QString &text, int &pos) const
+QValidator::State IntervalEdit::validate(QString &text, int &pos) const
 {
     for (const QChar c : std::as_const(text)) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))

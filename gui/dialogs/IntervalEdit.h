@@ -4,15 +4,15 @@
 
 #include <QSpinBox>
 
-class TIntervalEdit : public QSpinBox {
+class IntervalEdit : public QSpinBox {
     Q_OBJECT
 
 public:
-    explicit TIntervalEdit(QWidget *parent = nullptr);
+    explicit IntervalEdit(QWidget *parent = nullptr);
 
     // The value as typed so far, clamped into the range: also when the caret is still in the
     // field and the text has not been taken over yet.
-    int CommittedValue();
+    int committedValue();
 
 protected:
     QValidator::State validate(QString &text, int &pos) const override;

@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-QImage LoadPreviewPicture(const QString &path)
+QImage loadPreviewPicture(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -29,24 +29,24 @@ QImage LoadPreviewPicture(const QString &path)
     return reader.read();
 }
 
-TPicturePreview::TPicturePreview(QWidget *parent)
+PicturePreview::PicturePreview(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-void TPicturePreview::SetPicture(const QImage &picture)
+void PicturePreview::setPicture(const QImage &picture)
 {
-    FPicture = picture;
-    FScaled = QPixmap();
+    m_picture = picture;
+    m_scaled = QPixmap();
     update();
 }
 
-void TPicturePreview::Clear()
+void PicturePreview::clear()
 {
-    SetPicture(QImage());
+    setPicture(QImage());
 }
 
-QRect TPicturePreview::FitRect(const QSize &picture, const QRect &area)
+QRect PicturePreview::fitRect(const QSize &picture, const QRect &area)
 {
     if (picture.isEmpty() || area.isEmpty())
         return {};
@@ -55,14 +55,14 @@ QRect TPicturePreview::FitRect(const QSize &picture, const QRect &area)
                  area.y() + (area.height() - size.height()) / 2, size.width(), size.height());
 }
 
-void TPicturePreview::paintEvent(QPaintEvent *)
+void PicturePreview::paintEvent(QPaintEvent *)
 {
-    const QRect target = FitRect(FPicture.size(), rect());
+    const QRect target = fitRect(m_picture.size(), rect());
     if (target.isEmpty())
         return;
-    if (FScaled.size() != target.size())
-        FScaled = QPixmap::fromImage(
-            FPicture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (m_scaled.size() != target.size())
+        m_scaled = QPixmap::fromImage(
+            m_picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QPainter painter(this);
-    painter.drawPixmap(target.topLeft(), FScaled);
+    painter.drawPixmap(target.topLeft(), m_scaled);
 }

@@ -5,23 +5,23 @@
 #include <QDir>
 #include <QStandardPaths>
 
-TSingleInstance::TSingleInstance(QString lockFolder)
-    : FLockFolder(std::move(lockFolder))
+SingleInstance::SingleInstance(QString lockFolder)
+    : m_lockFolder(std::move(lockFolder))
 {
-    if (FLockFolder.isEmpty()) {
-        FLockFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (FLockFolder.isEmpty())
-            FLockFolder = QDir::tempPath();
+    if (m_lockFolder.isEmpty()) {
+        m_lockFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (m_lockFolder.isEmpty())
+            m_lockFolder = QDir::tempPath();
     }
 }
 
-TSingleInstance::~TSingleInstance()
+SingleInstance::~SingleInstance()
 {
-    if (FOnBus)
+    if (m_onBus)
         QDBusConnection::sessionBus().unregisterService(QString::fromLatin1(kBusName));
 }
 
-bool TSingleInstance::Claim()
+bool SingleInstance::claim()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
@@ -29,10 +29,10 @@ bool TSingleInstance::Claim()
         const auto reply = bus.interface()->registerService(
             QString::fromLatin1(kBusName), QDBusConnectionInterface::DontQueueService,
             QDBusConnectionInterface::DontAllowReplacement);
-        FOnBus = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
-        return FOnBus;
+        m_onBus = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
+        return m_onBus;
     }
-    FLock = std::make_unique<QLockFile>(FLockFolder + QStringLiteral("/LumivaWallpaper.lock"));
-    FLock->setStaleLockTime(0);   // stale only when its process is gone
-    return FLock->tryLock(0);
+    m_lock = std::make_unique<QLockFile>(m_lockFolder + QStringLiteral("/LumivaWallpaper.lock"));
+    m_lock->setStaleLockTime(0);   // stale only when its process is gone
+    return m_lock->tryLock(0);
 }

@@ -8,20 +8,20 @@
 #include <QString>
 #include <memory>
 
-class TSingleInstance {
+class SingleInstance {
 public:
     static constexpr const char *kBusName = "com.lumiva.Wallpaper";
 
     // lockFolder: where the fallback lock lives; empty means $XDG_RUNTIME_DIR (or the temp folder).
-    explicit TSingleInstance(QString lockFolder = {});
-    ~TSingleInstance();
+    explicit SingleInstance(QString lockFolder = {});
+    ~SingleInstance();
 
     // True when this process is now the one copy; false when another copy holds the claim.
-    bool Claim();
-    bool OnSessionBus() const { return FOnBus; }
+    bool claim();
+    bool onSessionBus() const { return m_onBus; }
 
 private:
-    QString FLockFolder;
-    bool FOnBus = false;
-    std::unique_ptr<QLockFile> FLock;
+    QString m_lockFolder;
+    bool m_onBus = false;
+    std::unique_ptr<QLockFile> m_lock;
 };

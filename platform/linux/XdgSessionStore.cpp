@@ -1,7 +1,7 @@
 #include "platform/linux/XdgSessionStore.h"
 
 #include "platform/AtomicFile.h"
-#include "base/uErrors.h"
+#include "base/Errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,16 +81,16 @@ QString firstExecArgument(const QString &exec)
     return arg;
 }
 
-struct TDesktopEntry {
+struct DesktopEntry {
     bool valid = false;
     QString exec;
     bool disabled = false;
 };
 
 // Reads the keys of the [Desktop Entry] group that decide whether the entry starts us.
-TDesktopEntry parseDesktopEntry(const QByteArray &data)
+DesktopEntry parseDesktopEntry(const QByteArray &data)
 {
-    TDesktopEntry entry;
+    DesktopEntry entry;
     bool inMainGroup = false;
     bool sawMainGroup = false;
     for (const QByteArray &raw : data.split('\n')) {
@@ -123,18 +123,18 @@ TDesktopEntry parseDesktopEntry(const QByteArray &data)
 void writeAtomically(const QString &fileName, const QByteArray &content, const QString &valueName)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    if (!fs::WriteFileAtomically(fileName, content))
-        throw ERegistryError(QStringLiteral("Failed to set data for '%1'").arg(valueName));
+    if (!fs::writeFileAtomically(fileName, content))
+        throw SessionStoreError(QStringLiteral("Failed to set data for '%1'").arg(valueName));
 }
 
 } // namespace
 
-TXdgSessionStore::TXdgSessionStore(QString configHome)
-    : FConfigHome(configHome.isEmpty() ? defaultConfigHome() : std::move(configHome))
+XdgSessionStore::XdgSessionStore(QString configHome)
+    : m_configHome(configHome.isEmpty() ? defaultConfigHome() : std::move(configHome))
 {
 }
 
-QString TXdgSessionStore::defaultConfigHome()
+QString XdgSessionStore::defaultConfigHome()
 {
     const QString fromEnv = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!fromEnv.isEmpty() && QDir::isAbsolutePath(fromEnv))
@@ -142,37 +142,37 @@ QString TXdgSessionStore::defaultConfigHome()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-QString TXdgSessionStore::autostartFile() const
+QString XdgSessionStore::autostartFile() const
 {
-    return FConfigHome + QStringLiteral("/autostart/") + kEntryName + QStringLiteral(".desktop");
+    return m_configHome + QStringLiteral("/autostart/") + kEntryName + QStringLiteral(".desktop");
 }
 
-QString TXdgSessionStore::runTimesFile() const
+QString XdgSessionStore::runTimesFile() const
 {
-    return FConfigHome + QLatin1Char('/') + kEntryName + QStringLiteral("/RunTimes");
+    return m_configHome + QLatin1Char('/') + kEntryName + QStringLiteral("/RunTimes");
 }
 
-bool TXdgSessionStore::GetAutoRun(const QString &exePath)
+bool XdgSessionStore::autoRun(const QString &exePath)
 {
     QFile f(autostartFile());
     if (!f.exists())
         return false;
     if (!f.open(QIODevice::ReadOnly))
-        throw ERegistryError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
-    const TDesktopEntry entry = parseDesktopEntry(f.readAll());
+        throw SessionStoreError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
+    const DesktopEntry entry = parseDesktopEntry(f.readAll());
     if (!entry.valid)
-        throw ERegistryError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
+        throw SessionStoreError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
     if (entry.disabled)
         return false;
     return firstExecArgument(entry.exec).toUpper() == exePath.toUpper();
 }
 
-void TXdgSessionStore::SetAutoRun(bool on, const QString &exePath)
+void XdgSessionStore::setAutoRun(bool on, const QString &exePath)
 {
     const QString file = autostartFile();
     if (!on) {
         if (QFile::exists(file) && !QFile::remove(file))
-            throw ERegistryError(QStringLiteral("Failed to set data for '%1'").arg(kEntryName));
+            throw SessionStoreError(QStringLiteral("Failed to set data for '%1'").arg(kEntryName));
         return;
     }
     const QString content = QStringLiteral(
@@ -190,7 +190,7 @@ void TXdgSessionStore::SetAutoRun(bool on, const QString &exePath)
     writeAtomically(file, content.toUtf8(), kEntryName);
 }
 
-int TXdgSessionStore::GetRunTimes()
+int XdgSessionStore::runTimes()
 {
     // The folder exists from the first read on, like a registry key opened with "create".
     QDir().mkpath(QFileInfo(runTimesFile()).absolutePath());
@@ -202,7 +202,7 @@ int TXdgSessionStore::GetRunTimes()
     return ok ? value : 0;
 }
 
-void TXdgSessionStore::SetRunTimes(int value)
+void XdgSessionStore::setRunTimes(int value)
 {
     writeAtomically(runTimesFile(), QByteArray::number(value) + '\n', QStringLiteral("RunTimes"));
 }

@@ -4,15 +4,15 @@
 
 #include "platform/SessionStore.h"
 
-class TXdgSessionStore final : public TSessionStore {
+class XdgSessionStore final : public SessionStore {
 public:
     // configHome empty: $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute.
-    explicit TXdgSessionStore(QString configHome = {});
+    explicit XdgSessionStore(QString configHome = {});
 
-    bool GetAutoRun(const QString &exePath) override;
-    void SetAutoRun(bool on, const QString &exePath) override;
-    int GetRunTimes() override;
-    void SetRunTimes(int value) override;
+    bool autoRun(const QString &exePath) override;
+    void setAutoRun(bool on, const QString &exePath) override;
+    int runTimes() override;
+    void setRunTimes(int value) override;
 
     QString autostartFile() const;
     QString runTimesFile() const;
@@ -20,5 +20,5 @@ public:
     static QString defaultConfigHome();
 
 private:
-    QString FConfigHome;
+    QString m_configHome;
 };

@@ -7,33 +7,33 @@
 namespace {
 
 // Names found in XDG_CURRENT_DESKTOP, XDG_SESSION_DESKTOP and DESKTOP_SESSION, lower case.
-std::optional<TDesktopKind> KindOfName(const QString &name)
+std::optional<DesktopKind> kindOfName(const QString &name)
 {
-    static const QHash<QString, TDesktopKind> names{
-        {QStringLiteral("gnome"), TDesktopKind::Gnome},
-        {QStringLiteral("gnome-classic"), TDesktopKind::Gnome},
-        {QStringLiteral("gnome-flashback"), TDesktopKind::Gnome},
-        {QStringLiteral("ubuntu"), TDesktopKind::Gnome},
-        {QStringLiteral("unity"), TDesktopKind::Gnome},
-        {QStringLiteral("budgie"), TDesktopKind::Gnome},
-        {QStringLiteral("budgie-desktop"), TDesktopKind::Gnome},
-        {QStringLiteral("pantheon"), TDesktopKind::Gnome},
-        {QStringLiteral("kde"), TDesktopKind::Kde},
-        {QStringLiteral("plasma"), TDesktopKind::Kde},
-        {QStringLiteral("plasmawayland"), TDesktopKind::Kde},
-        {QStringLiteral("xfce"), TDesktopKind::Xfce},
-        {QStringLiteral("xubuntu"), TDesktopKind::Xfce},
-        {QStringLiteral("mate"), TDesktopKind::Mate},
-        {QStringLiteral("ukui"), TDesktopKind::Mate},
-        {QStringLiteral("x-cinnamon"), TDesktopKind::Cinnamon},
-        {QStringLiteral("cinnamon"), TDesktopKind::Cinnamon},
-        {QStringLiteral("lxqt"), TDesktopKind::Lxqt},
-        {QStringLiteral("lubuntu"), TDesktopKind::Lxqt},
-        {QStringLiteral("lxde"), TDesktopKind::Lxde},
-        {QStringLiteral("deepin"), TDesktopKind::Deepin},
-        {QStringLiteral("dde"), TDesktopKind::Deepin},
-        {QStringLiteral("sway"), TDesktopKind::Sway},
-        {QStringLiteral("hyprland"), TDesktopKind::Hyprland},
+    static const QHash<QString, DesktopKind> names{
+        {QStringLiteral("gnome"), DesktopKind::Gnome},
+        {QStringLiteral("gnome-classic"), DesktopKind::Gnome},
+        {QStringLiteral("gnome-flashback"), DesktopKind::Gnome},
+        {QStringLiteral("ubuntu"), DesktopKind::Gnome},
+        {QStringLiteral("unity"), DesktopKind::Gnome},
+        {QStringLiteral("budgie"), DesktopKind::Gnome},
+        {QStringLiteral("budgie-desktop"), DesktopKind::Gnome},
+        {QStringLiteral("pantheon"), DesktopKind::Gnome},
+        {QStringLiteral("kde"), DesktopKind::Kde},
+        {QStringLiteral("plasma"), DesktopKind::Kde},
+        {QStringLiteral("plasmawayland"), DesktopKind::Kde},
+        {QStringLiteral("xfce"), DesktopKind::Xfce},
+        {QStringLiteral("xubuntu"), DesktopKind::Xfce},
+        {QStringLiteral("mate"), DesktopKind::Mate},
+        {QStringLiteral("ukui"), DesktopKind::Mate},
+        {QStringLiteral("x-cinnamon"), DesktopKind::Cinnamon},
+        {QStringLiteral("cinnamon"), DesktopKind::Cinnamon},
+        {QStringLiteral("lxqt"), DesktopKind::Lxqt},
+        {QStringLiteral("lubuntu"), DesktopKind::Lxqt},
+        {QStringLiteral("lxde"), DesktopKind::Lxde},
+        {QStringLiteral("deepin"), DesktopKind::Deepin},
+        {QStringLiteral("dde"), DesktopKind::Deepin},
+        {QStringLiteral("sway"), DesktopKind::Sway},
+        {QStringLiteral("hyprland"), DesktopKind::Hyprland},
     };
     const auto it = names.constFind(name.trimmed().toLower());
     if (it == names.cend())
@@ -41,38 +41,38 @@ std::optional<TDesktopKind> KindOfName(const QString &name)
     return *it;
 }
 
-bool IsSet(const TEnvironment &env, const char *name)
+bool isSet(const Environment &env, const char *name)
 {
     return !env.value(QLatin1String(name)).isEmpty();
 }
 
-bool IsWaylandSession(const TEnvironment &env)
+bool isWaylandSession(const Environment &env)
 {
-    return IsSet(env, "WAYLAND_DISPLAY")
+    return isSet(env, "WAYLAND_DISPLAY")
         || env.value(QStringLiteral("XDG_SESSION_TYPE")).compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-QList<TDesktopKind> DesktopCandidates(const TEnvironment &env)
+QList<DesktopKind> desktopCandidates(const Environment &env)
 {
-    QList<TDesktopKind> kinds;
-    auto add = [&](TDesktopKind kind) {
+    QList<DesktopKind> kinds;
+    auto add = [&](DesktopKind kind) {
         if (!kinds.contains(kind))
             kinds << kind;
     };
     auto addNames = [&](const QString &value, QChar separator) {
         for (const QString &name : value.split(separator, Qt::SkipEmptyParts))
-            if (const auto kind = KindOfName(name))
+            if (const auto kind = kindOfName(name))
                 add(*kind);
     };
 
     // A compositor's own socket names the session the program really runs in, even when
     // it was started from inside another desktop that left its name behind.
-    if (IsSet(env, "SWAYSOCK"))
-        add(TDesktopKind::Sway);
-    if (IsSet(env, "HYPRLAND_INSTANCE_SIGNATURE"))
-        add(TDesktopKind::Hyprland);
+    if (isSet(env, "SWAYSOCK"))
+        add(DesktopKind::Sway);
+    if (isSet(env, "HYPRLAND_INSTANCE_SIGNATURE"))
+        add(DesktopKind::Hyprland);
 
     addNames(env.value(QStringLiteral("XDG_CURRENT_DESKTOP")), QLatin1Char(':'));
     addNames(env.value(QStringLiteral("XDG_SESSION_DESKTOP")), QLatin1Char(':'));
@@ -81,50 +81,50 @@ QList<TDesktopKind> DesktopCandidates(const TEnvironment &env)
 
     // Variables older sessions set instead.
     if (env.value(QStringLiteral("KDE_FULL_SESSION")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        add(TDesktopKind::Kde);
-    if (IsSet(env, "GNOME_DESKTOP_SESSION_ID"))
-        add(TDesktopKind::Gnome);
-    if (IsSet(env, "MATE_DESKTOP_SESSION_ID"))
-        add(TDesktopKind::Mate);
+        add(DesktopKind::Kde);
+    if (isSet(env, "GNOME_DESKTOP_SESSION_ID"))
+        add(DesktopKind::Gnome);
+    if (isSet(env, "MATE_DESKTOP_SESSION_ID"))
+        add(DesktopKind::Mate);
 
-    if (IsSet(env, "DISPLAY") && !IsWaylandSession(env))
-        add(TDesktopKind::X11Root);
-    add(TDesktopKind::Portal);
+    if (isSet(env, "DISPLAY") && !isWaylandSession(env))
+        add(DesktopKind::X11Root);
+    add(DesktopKind::Portal);
     return kinds;
 }
 
-TDesktopKind DetectDesktop(const TEnvironment &env, const TDesktopProbe &available)
+DesktopKind detectDesktop(const Environment &env, const DesktopProbe &available)
 {
-    for (const TDesktopKind kind : DesktopCandidates(env))
+    for (const DesktopKind kind : desktopCandidates(env))
         if (available(kind))
             return kind;
-    return TDesktopKind::None;
+    return DesktopKind::None;
 }
 
-QString DesktopKindName(TDesktopKind kind)
+QString desktopKindName(DesktopKind kind)
 {
     switch (kind) {
-    case TDesktopKind::Gnome: return QStringLiteral("gnome");
-    case TDesktopKind::Kde: return QStringLiteral("kde");
-    case TDesktopKind::Xfce: return QStringLiteral("xfce");
-    case TDesktopKind::Mate: return QStringLiteral("mate");
-    case TDesktopKind::Cinnamon: return QStringLiteral("cinnamon");
-    case TDesktopKind::Lxqt: return QStringLiteral("lxqt");
-    case TDesktopKind::Lxde: return QStringLiteral("lxde");
-    case TDesktopKind::Deepin: return QStringLiteral("deepin");
-    case TDesktopKind::Sway: return QStringLiteral("sway");
-    case TDesktopKind::Hyprland: return QStringLiteral("hyprland");
-    case TDesktopKind::X11Root: return QStringLiteral("x11");
-    case TDesktopKind::Portal: return QStringLiteral("portal");
-    case TDesktopKind::None: break;
+    case DesktopKind::Gnome: return QStringLiteral("gnome");
+    case DesktopKind::Kde: return QStringLiteral("kde");
+    case DesktopKind::Xfce: return QStringLiteral("xfce");
+    case DesktopKind::Mate: return QStringLiteral("mate");
+    case DesktopKind::Cinnamon: return QStringLiteral("cinnamon");
+    case DesktopKind::Lxqt: return QStringLiteral("lxqt");
+    case DesktopKind::Lxde: return QStringLiteral("lxde");
+    case DesktopKind::Deepin: return QStringLiteral("deepin");
+    case DesktopKind::Sway: return QStringLiteral("sway");
+    case DesktopKind::Hyprland: return QStringLiteral("hyprland");
+    case DesktopKind::X11Root: return QStringLiteral("x11");
+    case DesktopKind::Portal: return QStringLiteral("portal");
+    case DesktopKind::None: break;
     }
     return QStringLiteral("none");
 }
 
-TEnvironment ProcessEnvironment()
+Environment processEnvironment()
 {
     const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    TEnvironment env;
+    Environment env;
     for (const QString &name : system.keys())
         env.insert(name, system.value(name));
     return env;

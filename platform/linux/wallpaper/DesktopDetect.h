@@ -11,7 +11,7 @@
 
 #include <functional>
 
-enum class TDesktopKind {
+enum class DesktopKind {
     Gnome,    // GNOME, Unity, Budgie, Pantheon: org.gnome.desktop.background
     Kde,      // Plasma 5 and 6: plasmashell's scripting interface
     Xfce,     // xfconf, channel xfce4-desktop
@@ -27,18 +27,18 @@ enum class TDesktopKind {
     None,     // nothing fits: every change is refused quietly
 };
 
-using TEnvironment = QHash<QString, QString>;
-using TDesktopProbe = std::function<bool(TDesktopKind)>;
+using Environment = QHash<QString, QString>;
+using DesktopProbe = std::function<bool(DesktopKind)>;
 
 // The back ends the environment points to, best first; X11Root and Portal close the list
 // where they may apply. Never contains None.
-QList<TDesktopKind> DesktopCandidates(const TEnvironment &env);
+QList<DesktopKind> desktopCandidates(const Environment &env);
 
 // The first candidate whose service the probe finds, else None.
-TDesktopKind DetectDesktop(const TEnvironment &env, const TDesktopProbe &available);
+DesktopKind detectDesktop(const Environment &env, const DesktopProbe &available);
 
 // Short lower-case name ("gnome", "kde", ...), for logs and tests.
-QString DesktopKindName(TDesktopKind kind);
+QString desktopKindName(DesktopKind kind);
 
 // The process environment as a map.
-TEnvironment ProcessEnvironment();
+Environment processEnvironment();

@@ -19,64 +19,64 @@
 namespace {
 
 // Refuses every change: no desktop we know of, nothing to hand the picture to.
-class TNoWallpaper final : public TDesktopWallpaper {
+class NoWallpaper final : public DesktopWallpaper {
 public:
-    bool SetWallpaper(const QString &) override { return false; }
-    QString Name() const override { return QStringLiteral("none"); }
+    bool setWallpaper(const QString &) override { return false; }
+    QString name() const override { return QStringLiteral("none"); }
 };
 
-std::unique_ptr<TDesktopWallpaper> Fresh(std::unique_ptr<TDesktopWallpaper> desktop)
+std::unique_ptr<DesktopWallpaper> fresh(std::unique_ptr<DesktopWallpaper> desktop)
 {
-    return std::make_unique<TFreshPathWallpaper>(std::move(desktop));
+    return std::make_unique<FreshPathWallpaper>(std::move(desktop));
 }
 
 } // namespace
 
-bool DesktopServicePresent(TDesktopKind kind)
+bool desktopServicePresent(DesktopKind kind)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     switch (kind) {
-    case TDesktopKind::Gnome: return TGSettingsWallpaper::Available(TGSettingsWallpaper::TFlavour::Gnome);
-    case TDesktopKind::Mate: return TGSettingsWallpaper::Available(TGSettingsWallpaper::TFlavour::Mate);
-    case TDesktopKind::Cinnamon: return TGSettingsWallpaper::Available(TGSettingsWallpaper::TFlavour::Cinnamon);
-    case TDesktopKind::Kde: return BusServicePresent(bus, TKdeWallpaper::Service, false);
-    case TDesktopKind::Xfce: return BusServicePresent(bus, TXfceWallpaper::Service, true);
-    case TDesktopKind::Lxqt: return BusServicePresent(bus, TLxqtWallpaper::Service, false);
-    case TDesktopKind::Lxde: return TLxdeWallpaper::Available();
-    case TDesktopKind::Deepin: return TDeepinWallpaper::Available(bus);
-    case TDesktopKind::Sway: return TSwayWallpaper::Available();
-    case TDesktopKind::Hyprland: return THyprlandWallpaper::Available();
-    case TDesktopKind::X11Root: return X11DisplayReachable();
-    case TDesktopKind::Portal: return TPortalWallpaper::Available(bus);
-    case TDesktopKind::None: return true;
+    case DesktopKind::Gnome: return GSettingsWallpaper::available(GSettingsWallpaper::Flavour::Gnome);
+    case DesktopKind::Mate: return GSettingsWallpaper::available(GSettingsWallpaper::Flavour::Mate);
+    case DesktopKind::Cinnamon: return GSettingsWallpaper::available(GSettingsWallpaper::Flavour::Cinnamon);
+    case DesktopKind::Kde: return busServicePresent(bus, KdeWallpaper::Service, false);
+    case DesktopKind::Xfce: return busServicePresent(bus, XfceWallpaper::Service, true);
+    case DesktopKind::Lxqt: return busServicePresent(bus, LxqtWallpaper::Service, false);
+    case DesktopKind::Lxde: return LxdeWallpaper::available();
+    case DesktopKind::Deepin: return DeepinWallpaper::available(bus);
+    case DesktopKind::Sway: return SwayWallpaper::available();
+    case DesktopKind::Hyprland: return HyprlandWallpaper::available();
+    case DesktopKind::X11Root: return X11DisplayReachable();
+    case DesktopKind::Portal: return PortalWallpaper::available(bus);
+    case DesktopKind::None: return true;
     }
     return false;
 }
 
-std::unique_ptr<TDesktopWallpaper> CreateDesktopWallpaper(TDesktopKind kind)
+std::unique_ptr<DesktopWallpaper> createDesktopWallpaper(DesktopKind kind)
 {
-    using TFlavour = TGSettingsWallpaper::TFlavour;
+    using Flavour = GSettingsWallpaper::Flavour;
     switch (kind) {
-    case TDesktopKind::Gnome: return Fresh(std::make_unique<TGSettingsWallpaper>(TFlavour::Gnome));
-    case TDesktopKind::Mate: return Fresh(std::make_unique<TGSettingsWallpaper>(TFlavour::Mate));
-    case TDesktopKind::Cinnamon: return Fresh(std::make_unique<TGSettingsWallpaper>(TFlavour::Cinnamon));
-    case TDesktopKind::Kde: return Fresh(std::make_unique<TKdeWallpaper>());
-    case TDesktopKind::Xfce: return Fresh(std::make_unique<TXfceWallpaper>());
-    case TDesktopKind::Lxqt: return Fresh(std::make_unique<TLxqtWallpaper>());
-    case TDesktopKind::Lxde: return Fresh(std::make_unique<TLxdeWallpaper>());
-    case TDesktopKind::Deepin: return Fresh(std::make_unique<TDeepinWallpaper>());
-    case TDesktopKind::Sway: return Fresh(std::make_unique<TSwayWallpaper>());
-    case TDesktopKind::Hyprland: return Fresh(std::make_unique<THyprlandWallpaper>());
-    case TDesktopKind::Portal: return Fresh(std::make_unique<TPortalWallpaper>());
-    case TDesktopKind::X11Root: return std::make_unique<TX11KeptWallpaper>();
-    case TDesktopKind::None: break;
+    case DesktopKind::Gnome: return fresh(std::make_unique<GSettingsWallpaper>(Flavour::Gnome));
+    case DesktopKind::Mate: return fresh(std::make_unique<GSettingsWallpaper>(Flavour::Mate));
+    case DesktopKind::Cinnamon: return fresh(std::make_unique<GSettingsWallpaper>(Flavour::Cinnamon));
+    case DesktopKind::Kde: return fresh(std::make_unique<KdeWallpaper>());
+    case DesktopKind::Xfce: return fresh(std::make_unique<XfceWallpaper>());
+    case DesktopKind::Lxqt: return fresh(std::make_unique<LxqtWallpaper>());
+    case DesktopKind::Lxde: return fresh(std::make_unique<LxdeWallpaper>());
+    case DesktopKind::Deepin: return fresh(std::make_unique<DeepinWallpaper>());
+    case DesktopKind::Sway: return fresh(std::make_unique<SwayWallpaper>());
+    case DesktopKind::Hyprland: return fresh(std::make_unique<HyprlandWallpaper>());
+    case DesktopKind::Portal: return fresh(std::make_unique<PortalWallpaper>());
+    case DesktopKind::X11Root: return std::make_unique<X11KeptWallpaper>();
+    case DesktopKind::None: break;
     }
-    return std::make_unique<TNoWallpaper>();
+    return std::make_unique<NoWallpaper>();
 }
 
-std::unique_ptr<TDesktopWallpaper> CreateDesktopWallpaper()
+std::unique_ptr<DesktopWallpaper> createDesktopWallpaper()
 {
-    const TDesktopKind kind = DetectDesktop(ProcessEnvironment(), DesktopServicePresent);
-    qCDebug(lcWallpaper) << "wallpaper back end:" << DesktopKindName(kind);
-    return CreateDesktopWallpaper(kind);
+    const DesktopKind kind = detectDesktop(processEnvironment(), desktopServicePresent);
+    qCDebug(lcWallpaper) << "wallpaper back end:" << desktopKindName(kind);
+    return createDesktopWallpaper(kind);
 }

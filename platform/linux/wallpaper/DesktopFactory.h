@@ -6,13 +6,13 @@
 
 #include <memory>
 
-// Detects the session (DetectDesktop with the real probe) and builds its back end. Call
-// RestoreKeptWallpaper() on the result once at program start.
-std::unique_ptr<TDesktopWallpaper> CreateDesktopWallpaper();
+// Detects the session (detectDesktop with the real probe) and builds its back end. Call
+// restoreKeptWallpaper() on the result once at program start.
+std::unique_ptr<DesktopWallpaper> createDesktopWallpaper();
 
 // The back end of one kind, on the session bus and $DISPLAY, handing the desktop a fresh
 // copy of the picture at every change.
-std::unique_ptr<TDesktopWallpaper> CreateDesktopWallpaper(TDesktopKind kind);
+std::unique_ptr<DesktopWallpaper> createDesktopWallpaper(DesktopKind kind);
 
 // Whether the service a back end needs is there now: the real probe behind detection.
-bool DesktopServicePresent(TDesktopKind kind);
+bool desktopServicePresent(DesktopKind kind);

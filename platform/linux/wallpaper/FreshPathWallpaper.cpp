@@ -2,24 +2,24 @@
 
 #include "platform/linux/wallpaper/WallpaperSupport.h"
 
-TFreshPathWallpaper::TFreshPathWallpaper(std::unique_ptr<TDesktopWallpaper> desktop, TWallpaperFiles files)
-    : FDesktop(std::move(desktop))
-    , FFiles(std::move(files))
+FreshPathWallpaper::FreshPathWallpaper(std::unique_ptr<DesktopWallpaper> desktop, WallpaperFiles files)
+    : m_desktop(std::move(desktop))
+    , m_files(std::move(files))
 {
 }
 
-bool TFreshPathWallpaper::SetWallpaper(const QString &file)
+bool FreshPathWallpaper::setWallpaper(const QString &file)
 {
-    const QString copy = FFiles.Prepare(file);
+    const QString copy = m_files.prepare(file);
     if (copy.isEmpty()) {
         // No room for a copy: the original path is better than no change at all.
         qCDebug(lcWallpaper) << "no copy of" << file << "- handing the original";
-        return FDesktop->SetWallpaper(file);
+        return m_desktop->setWallpaper(file);
     }
-    if (!FDesktop->SetWallpaper(copy)) {
-        FFiles.Discard(copy);
+    if (!m_desktop->setWallpaper(copy)) {
+        m_files.discard(copy);
         return false;
     }
-    FFiles.Commit(copy);
+    m_files.commit(copy);
     return true;
 }

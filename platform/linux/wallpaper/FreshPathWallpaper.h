@@ -1,5 +1,5 @@
 #pragma once
-// Hands the desktop a fresh copy of the picture at every change (see TWallpaperFiles), so
+// Hands the desktop a fresh copy of the picture at every change (see WallpaperFiles), so
 // a new picture under a path the desktop already shows still appears.
 
 #include "platform/wallpaper/DesktopWallpaper.h"
@@ -7,17 +7,17 @@
 
 #include <memory>
 
-class TFreshPathWallpaper final : public TDesktopWallpaper {
+class FreshPathWallpaper final : public DesktopWallpaper {
 public:
-    TFreshPathWallpaper(std::unique_ptr<TDesktopWallpaper> desktop, TWallpaperFiles files = TWallpaperFiles());
+    FreshPathWallpaper(std::unique_ptr<DesktopWallpaper> desktop, WallpaperFiles files = WallpaperFiles());
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return FDesktop->Name(); }
-    bool RestoreKeptWallpaper() override { return FDesktop->RestoreKeptWallpaper(); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return m_desktop->name(); }
+    bool restoreKeptWallpaper() override { return m_desktop->restoreKeptWallpaper(); }
 
-    const TWallpaperFiles &Files() const { return FFiles; }
+    const WallpaperFiles &files() const { return m_files; }
 
 private:
-    std::unique_ptr<TDesktopWallpaper> FDesktop;
-    TWallpaperFiles FFiles;
+    std::unique_ptr<DesktopWallpaper> m_desktop;
+    WallpaperFiles m_files;
 };

@@ -12,31 +12,31 @@
 
 namespace {
 
-const QLatin1String Prefix("wallpaper-");
+const QLatin1String prefix("wallpaper-");
 
 } // namespace
 
-TWallpaperFiles::TWallpaperFiles(QString folder)
-    : FFolder(folder.isEmpty() ? DefaultFolder() : std::move(folder))
+WallpaperFiles::WallpaperFiles(QString folder)
+    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder))
 {
 }
 
-QString TWallpaperFiles::DefaultFolder()
+QString WallpaperFiles::defaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/LumivaWallpaper/shown");
 }
 
 // Names sort by time: "wallpaper-<ms since 1970, 15 digits>-<n>.<suffix>".
-QStringList TWallpaperFiles::Copies() const
+QStringList WallpaperFiles::copies() const
 {
-    QDir dir(FFolder);
-    return dir.entryList({Prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+    QDir dir(m_folder);
+    return dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-QString TWallpaperFiles::Prepare(const QString &source) const
+QString WallpaperFiles::prepare(const QString &source) const
 {
-    if (!QDir().mkpath(FFolder))
+    if (!QDir().mkpath(m_folder))
         return {};
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -50,7 +50,7 @@ QString TWallpaperFiles::Prepare(const QString &source) const
         suffix = QStringLiteral("bmp");
     const QString stamp = QStringLiteral("%1").arg(QDateTime::currentMSecsSinceEpoch(), 15, 10, QLatin1Char('0'));
     for (int n = 0; n < 1000; ++n) {
-        const QString path = QStringLiteral("%1/%2%3-%4.%5").arg(FFolder, Prefix, stamp).arg(n).arg(suffix);
+        const QString path = QStringLiteral("%1/%2%3-%4.%5").arg(m_folder, prefix, stamp).arg(n).arg(suffix);
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (out.exists())
@@ -74,24 +74,24 @@ QString TWallpaperFiles::Prepare(const QString &source) const
     return {};
 }
 
-void TWallpaperFiles::Commit(const QString &copy) const
+void WallpaperFiles::commit(const QString &copy) const
 {
     const QString keep = QFileInfo(copy).fileName();
-    for (const QString &name : Copies())
+    for (const QString &name : copies())
         if (name != keep)
-            QFile::remove(FFolder + QLatin1Char('/') + name);
+            QFile::remove(m_folder + QLatin1Char('/') + name);
 }
 
-void TWallpaperFiles::Discard(const QString &copy) const
+void WallpaperFiles::discard(const QString &copy) const
 {
-    if (QFileInfo(copy).absolutePath() == QFileInfo(FFolder).absoluteFilePath())
+    if (QFileInfo(copy).absolutePath() == QFileInfo(m_folder).absoluteFilePath())
         QFile::remove(copy);
 }
 
-QString TWallpaperFiles::Kept() const
+QString WallpaperFiles::kept() const
 {
-    const QStringList copies = Copies();
-    if (copies.isEmpty())
+    const QStringList names = copies();
+    if (names.isEmpty())
         return {};
-    return FFolder + QLatin1Char('/') + copies.last();
+    return m_folder + QLatin1Char('/') + names.last();
 }

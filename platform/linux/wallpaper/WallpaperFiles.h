@@ -8,27 +8,27 @@
 
 #include <QString>
 
-class TWallpaperFiles {
+class WallpaperFiles {
 public:
-    // An empty folder means DefaultFolder().
-    explicit TWallpaperFiles(QString folder = {});
+    // An empty folder means defaultFolder().
+    explicit WallpaperFiles(QString folder = {});
 
     // $XDG_DATA_HOME/LumivaWallpaper/shown: kept across logins, unlike a cache, and apart
     // from the program's own files there ("Wallpaper/", "Wallpaper.bmp").
-    static QString DefaultFolder();
-    QString Folder() const { return FFolder; }
+    static QString defaultFolder();
+    QString folder() const { return m_folder; }
 
     // A new copy of source, with the source's suffix; empty when it cannot be made.
-    QString Prepare(const QString &source) const;
+    QString prepare(const QString &source) const;
     // The desktop shows this copy now: every older one goes.
-    void Commit(const QString &copy) const;
+    void commit(const QString &copy) const;
     // The desktop refused this copy.
-    void Discard(const QString &copy) const;
+    void discard(const QString &copy) const;
     // The copy committed last, when it is still there; empty otherwise.
-    QString Kept() const;
+    QString kept() const;
 
 private:
-    QStringList Copies() const;
+    QStringList copies() const;
 
-    QString FFolder;
+    QString m_folder;
 };

@@ -9,7 +9,7 @@
 
 Q_LOGGING_CATEGORY(lcWallpaper, "lumiva.wallpaper", QtCriticalMsg)
 
-bool RunProgram(const QString &program, const QStringList &arguments, int timeoutMs, QByteArray *output)
+bool runProgram(const QString &program, const QStringList &arguments, int timeoutMs, QByteArray *output)
 {
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
@@ -34,12 +34,12 @@ bool RunProgram(const QString &program, const QStringList &arguments, int timeou
     return true;
 }
 
-QString FileUri(const QString &path)
+QString fileUri(const QString &path)
 {
     return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
 }
 
-bool BusServicePresent(const QDBusConnection &bus, const QString &service, bool activatable)
+bool busServicePresent(const QDBusConnection &bus, const QString &service, bool activatable)
 {
     if (!bus.isConnected())
         return false;
@@ -52,7 +52,7 @@ bool BusServicePresent(const QDBusConnection &bus, const QString &service, bool 
     return names.isValid() && names.value().contains(service);
 }
 
-bool BusCall(const QDBusConnection &bus, const QDBusMessage &call, int timeoutMs, QDBusMessage *reply)
+bool busCall(const QDBusConnection &bus, const QDBusMessage &call, int timeoutMs, QDBusMessage *reply)
 {
     if (!bus.isConnected()) {
         qCDebug(lcWallpaper) << "no session bus for" << call.service();

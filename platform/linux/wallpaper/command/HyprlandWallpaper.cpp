@@ -11,10 +11,10 @@
 namespace {
 
 // hyprctl passes hyprpaper's answer on; "ok" is the only one that means done.
-bool Hyprpaper(const QStringList &request)
+bool hyprpaper(const QStringList &request)
 {
     QByteArray answer;
-    if (!RunProgram(QStringLiteral("hyprctl"), QStringList{QStringLiteral("hyprpaper")} + request, 10000, &answer))
+    if (!runProgram(QStringLiteral("hyprctl"), QStringList{QStringLiteral("hyprpaper")} + request, 10000, &answer))
         return false;
     if (answer.trimmed() != "ok") {
         qCDebug(lcWallpaper) << "hyprpaper refused" << request << answer;
@@ -23,7 +23,7 @@ bool Hyprpaper(const QStringList &request)
     return true;
 }
 
-bool IsKeyLine(const QByteArray &line, const char *key)
+bool isKeyLine(const QByteArray &line, const char *key)
 {
     const QByteArray trimmed = line.trimmed();
     if (!trimmed.startsWith(key))
@@ -33,33 +33,33 @@ bool IsKeyLine(const QByteArray &line, const char *key)
 
 } // namespace
 
-THyprlandWallpaper::THyprlandWallpaper(QString configFile)
-    : FConfigFile(configFile.isEmpty() ? DefaultConfigFile() : std::move(configFile))
+HyprlandWallpaper::HyprlandWallpaper(QString configFile)
+    : m_configFile(configFile.isEmpty() ? defaultConfigFile() : std::move(configFile))
 {
 }
 
-QString THyprlandWallpaper::DefaultConfigFile()
+QString HyprlandWallpaper::defaultConfigFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/hypr/hyprpaper.conf");
 }
 
-bool THyprlandWallpaper::Available()
+bool HyprlandWallpaper::available()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("hyprctl")).isEmpty();
 }
 
-bool THyprlandWallpaper::SafePath(const QString &path)
+bool HyprlandWallpaper::safePath(const QString &path)
 {
     return path.startsWith(QLatin1Char('/')) && !path.contains(QLatin1Char('#'))
         && std::none_of(path.cbegin(), path.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-QByteArray THyprlandWallpaper::UpdatedConfig(const QByteArray &config, const QString &file)
+QByteArray HyprlandWallpaper::updatedConfig(const QByteArray &config, const QString &file)
 {
     QByteArray out;
     for (const QByteArray &line : config.split('\n')) {
-        if (IsKeyLine(line, "preload") || IsKeyLine(line, "wallpaper"))
+        if (isKeyLine(line, "preload") || isKeyLine(line, "wallpaper"))
             continue;
         out += line + '\n';
     }
@@ -70,26 +70,26 @@ QByteArray THyprlandWallpaper::UpdatedConfig(const QByteArray &config, const QSt
     return out;
 }
 
-bool THyprlandWallpaper::SetWallpaper(const QString &file)
+bool HyprlandWallpaper::setWallpaper(const QString &file)
 {
-    if (!SafePath(file)) {
+    if (!safePath(file)) {
         qCDebug(lcWallpaper) << "hyprland: path not safe to hand over:" << file;
         return false;
     }
     // An empty monitor name before the comma means every monitor.
-    if (!Hyprpaper({QStringLiteral("preload"), file})
-        || !Hyprpaper({QStringLiteral("wallpaper"), QLatin1Char(',') + file}))
+    if (!hyprpaper({QStringLiteral("preload"), file})
+        || !hyprpaper({QStringLiteral("wallpaper"), QLatin1Char(',') + file}))
         return false;
-    Hyprpaper({QStringLiteral("unload"), QStringLiteral("unused")}); // frees the pictures shown before
+    hyprpaper({QStringLiteral("unload"), QStringLiteral("unused")}); // frees the pictures shown before
 
     QByteArray config;
-    QFile old(FConfigFile);
+    QFile old(m_configFile);
     if (old.open(QIODevice::ReadOnly))
         config = old.readAll();
-    QDir().mkpath(QFileInfo(FConfigFile).absolutePath());
-    QSaveFile updated(FConfigFile);
+    QDir().mkpath(QFileInfo(m_configFile).absolutePath());
+    QSaveFile updated(m_configFile);
     if (updated.open(QIODevice::WriteOnly)) {
-        updated.write(UpdatedConfig(config, file));
+        updated.write(updatedConfig(config, file));
         updated.commit();
     }
     return true;

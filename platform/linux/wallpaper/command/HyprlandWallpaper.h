@@ -4,23 +4,23 @@
 
 #include "platform/wallpaper/DesktopWallpaper.h"
 
-class THyprlandWallpaper final : public TDesktopWallpaper {
+class HyprlandWallpaper final : public DesktopWallpaper {
 public:
-    // configFile: hyprpaper's config (empty: DefaultConfigFile()).
-    explicit THyprlandWallpaper(QString configFile = {});
+    // configFile: hyprpaper's config (empty: defaultConfigFile()).
+    explicit HyprlandWallpaper(QString configFile = {});
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("hyprland"); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("hyprland"); }
 
     // $XDG_CONFIG_HOME/hypr/hyprpaper.conf
-    static QString DefaultConfigFile();
-    static bool Available();
+    static QString defaultConfigFile();
+    static bool available();
     // hyprpaper's config ends a value at a line end and starts a comment at '#'.
-    static bool SafePath(const QString &path);
+    static bool safePath(const QString &path);
     // The config with its preload and wallpaper lines replaced by ones for file; every
     // other line stays.
-    static QByteArray UpdatedConfig(const QByteArray &config, const QString &file);
+    static QByteArray updatedConfig(const QByteArray &config, const QString &file);
 
 private:
-    QString FConfigFile;
+    QString m_configFile;
 };

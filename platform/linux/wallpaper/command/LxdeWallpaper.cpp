@@ -10,7 +10,7 @@ namespace {
 
 // The socket a running pcmanfm listens on: "$XDG_RUNTIME_DIR/pcmanfm-socket-HOST-N" for
 // display HOST:N.
-bool InstanceRunning()
+bool instanceRunning()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     static const QRegularExpression displayNumber(QStringLiteral(":(\\d+)"));
@@ -21,21 +21,21 @@ bool InstanceRunning()
 
 } // namespace
 
-bool TLxdeWallpaper::Available()
+bool LxdeWallpaper::available()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pcmanfm")).isEmpty() && InstanceRunning();
+    return !QStandardPaths::findExecutable(QStringLiteral("pcmanfm")).isEmpty() && instanceRunning();
 }
 
-QStringList TLxdeWallpaper::Arguments(const QString &file)
+QStringList LxdeWallpaper::arguments(const QString &file)
 {
     return {QStringLiteral("--set-wallpaper=") + file};
 }
 
-bool TLxdeWallpaper::SetWallpaper(const QString &file)
+bool LxdeWallpaper::setWallpaper(const QString &file)
 {
-    if (!Available()) {
+    if (!available()) {
         qCDebug(lcWallpaper) << "lxde: no pcmanfm desktop running";
         return false;
     }
-    return RunProgram(QStringLiteral("pcmanfm"), Arguments(file), 5000);
+    return runProgram(QStringLiteral("pcmanfm"), arguments(file), 5000);
 }

@@ -4,15 +4,15 @@
 
 #include "platform/wallpaper/DesktopWallpaper.h"
 
-class TLxdeWallpaper final : public TDesktopWallpaper {
+class LxdeWallpaper final : public DesktopWallpaper {
 public:
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("lxde"); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("lxde"); }
 
     // pcmanfm is installed and an instance of it runs for this display. Without one,
     // "pcmanfm --set-wallpaper" would become that instance itself and never return.
-    static bool Available();
+    static bool available();
     // The arguments for pcmanfm: one argument per option, the path inside its option so
     // that no path can read as another option.
-    static QStringList Arguments(const QString &file);
+    static QStringList arguments(const QString &file);
 };

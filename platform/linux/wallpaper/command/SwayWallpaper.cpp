@@ -9,33 +9,33 @@
 
 namespace {
 
-QString SocketOrEnvironment(const QString &socket)
+QString socketOrEnvironment(const QString &socket)
 {
     return socket.isEmpty() ? qEnvironmentVariable("SWAYSOCK") : socket;
 }
 
 } // namespace
 
-TSwayWallpaper::TSwayWallpaper(QString socket, QString includeFile)
-    : FSocket(SocketOrEnvironment(socket))
-    , FIncludeFile(includeFile.isEmpty() ? DefaultIncludeFile() : std::move(includeFile))
+SwayWallpaper::SwayWallpaper(QString socket, QString includeFile)
+    : m_socket(socketOrEnvironment(socket))
+    , m_includeFile(includeFile.isEmpty() ? defaultIncludeFile() : std::move(includeFile))
 {
 }
 
-QString TSwayWallpaper::DefaultIncludeFile()
+QString SwayWallpaper::defaultIncludeFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/LumivaWallpaper/sway-wallpaper.conf");
 }
 
-bool TSwayWallpaper::Available(const QString &socket)
+bool SwayWallpaper::available(const QString &socket)
 {
-    const QString path = SocketOrEnvironment(socket);
+    const QString path = socketOrEnvironment(socket);
     return !path.isEmpty() && QFileInfo::exists(path)
         && !QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty();
 }
 
-bool TSwayWallpaper::SafePath(const QString &path)
+bool SwayWallpaper::safePath(const QString &path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         return false;
@@ -46,23 +46,23 @@ bool TSwayWallpaper::SafePath(const QString &path)
     });
 }
 
-bool TSwayWallpaper::SetWallpaper(const QString &file)
+bool SwayWallpaper::setWallpaper(const QString &file)
 {
-    if (!SafePath(file)) {
+    if (!safePath(file)) {
         qCDebug(lcWallpaper) << "sway: path not safe to hand over:" << file;
         return false;
     }
     QStringList arguments;
-    if (!FSocket.isEmpty())
-        arguments << QStringLiteral("-s") << FSocket;
+    if (!m_socket.isEmpty())
+        arguments << QStringLiteral("-s") << m_socket;
     arguments << QStringLiteral("output") << QStringLiteral("*") << QStringLiteral("bg") << file << QStringLiteral("fill");
-    if (!RunProgram(QStringLiteral("swaymsg"), arguments))
+    if (!runProgram(QStringLiteral("swaymsg"), arguments))
         return false;
 
-    QDir().mkpath(QFileInfo(FIncludeFile).absolutePath());
-    QSaveFile include(FIncludeFile);
+    QDir().mkpath(QFileInfo(m_includeFile).absolutePath());
+    QSaveFile include(m_includeFile);
     if (!include.open(QIODevice::WriteOnly)) {
-        qCDebug(lcWallpaper) << "sway: cannot write" << FIncludeFile;
+        qCDebug(lcWallpaper) << "sway: cannot write" << m_includeFile;
         return true; // shown, though not kept
     }
     include.write("# Written by Lumiva Wallpaper: the last wallpaper it set. Include this file\n"

@@ -5,25 +5,25 @@
 
 #include "platform/wallpaper/DesktopWallpaper.h"
 
-class TSwayWallpaper final : public TDesktopWallpaper {
+class SwayWallpaper final : public DesktopWallpaper {
 public:
     // socket: the compositor's IPC socket (empty: $SWAYSOCK); includeFile: the file to keep
-    // the choice in (empty: DefaultIncludeFile()).
-    explicit TSwayWallpaper(QString socket = {}, QString includeFile = {});
+    // the choice in (empty: defaultIncludeFile()).
+    explicit SwayWallpaper(QString socket = {}, QString includeFile = {});
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("sway"); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("sway"); }
 
     // $XDG_CONFIG_HOME/LumivaWallpaper/sway-wallpaper.conf
-    static QString DefaultIncludeFile();
+    static QString defaultIncludeFile();
     // swaymsg is there and the socket exists.
-    static bool Available(const QString &socket = {});
+    static bool available(const QString &socket = {});
     // sway reads a picture path through its own command parser and then through wordexp,
     // which would expand "$(...)" or split at a space: only paths of characters that mean
     // nothing to either are handed over.
-    static bool SafePath(const QString &path);
+    static bool safePath(const QString &path);
 
 private:
-    QString FSocket;
-    QString FIncludeFile;
+    QString m_socket;
+    QString m_includeFile;
 };

@@ -6,25 +6,25 @@
 
 #include <QDBusConnection>
 
-class TDeepinWallpaper final : public TDesktopWallpaper {
+class DeepinWallpaper final : public DesktopWallpaper {
 public:
     // display: where to find the monitors when the daemon's display service does not say.
-    explicit TDeepinWallpaper(QDBusConnection bus = QDBusConnection::sessionBus(), QString display = {});
+    explicit DeepinWallpaper(QDBusConnection bus = QDBusConnection::sessionBus(), QString display = {});
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("deepin"); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("deepin"); }
 
     // Whether either generation's Appearance service is on the bus.
-    static bool Available(const QDBusConnection &bus);
+    static bool available(const QDBusConnection &bus);
 
-    struct TServices {
+    struct Services {
         QString appearance, appearancePath, display, displayPath, monitorInterface;
     };
-    static const TServices V20, V23;
+    static const Services V20, V23;
 
 private:
-    QStringList Monitors(const TServices &services) const;
+    QStringList monitors(const Services &services) const;
 
-    QDBusConnection FBus;
-    QString FDisplay;
+    QDBusConnection m_bus;
+    QString m_display;
 };

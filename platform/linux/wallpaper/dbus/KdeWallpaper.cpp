@@ -10,7 +10,7 @@ namespace {
 
 // A JSON string is a JavaScript string literal, once the two line separators JSON lets
 // through raw are escaped too (older script engines end a line at them).
-QString JsStringLiteral(const QString &text)
+QString jsStringLiteral(const QString &text)
 {
     QString array = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
     QString literal = array.mid(1, array.size() - 2);
@@ -21,11 +21,11 @@ QString JsStringLiteral(const QString &text)
 
 } // namespace
 
-const QString TKdeWallpaper::Service = QStringLiteral("org.kde.plasmashell");
+const QString KdeWallpaper::Service = QStringLiteral("org.kde.plasmashell");
 
-TKdeWallpaper::TKdeWallpaper(QDBusConnection bus) : FBus(std::move(bus)) {}
+KdeWallpaper::KdeWallpaper(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
-QString TKdeWallpaper::Script(const QString &file)
+QString KdeWallpaper::script(const QString &file)
 {
     // ES5 only: Plasma 5's early script engine knows no let, const or for-of.
     return QStringLiteral(
@@ -37,14 +37,14 @@ QString TKdeWallpaper::Script(const QString &file)
                "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
                "    d.writeConfig(\"Image\", image);\n"
                "}\n")
-        .arg(JsStringLiteral(FileUri(file)));
+        .arg(jsStringLiteral(fileUri(file)));
 }
 
-bool TKdeWallpaper::SetWallpaper(const QString &file)
+bool KdeWallpaper::setWallpaper(const QString &file)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(Service, QStringLiteral("/PlasmaShell"),
                                                        QStringLiteral("org.kde.PlasmaShell"),
                                                        QStringLiteral("evaluateScript"));
-    call << Script(file);
-    return BusCall(FBus, call, 20000);
+    call << script(file);
+    return busCall(m_bus, call, 20000);
 }

@@ -6,19 +6,19 @@
 
 #include <QDBusConnection>
 
-class TKdeWallpaper final : public TDesktopWallpaper {
+class KdeWallpaper final : public DesktopWallpaper {
 public:
-    explicit TKdeWallpaper(QDBusConnection bus = QDBusConnection::sessionBus());
+    explicit KdeWallpaper(QDBusConnection bus = QDBusConnection::sessionBus());
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("kde"); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("kde"); }
 
     // The script sent to plasmashell; the file's URI is a JavaScript string literal in it,
     // so no path can change what the script does.
-    static QString Script(const QString &file);
+    static QString script(const QString &file);
 
     static const QString Service;
 
 private:
-    QDBusConnection FBus;
+    QDBusConnection m_bus;
 };

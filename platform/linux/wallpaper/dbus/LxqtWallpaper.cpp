@@ -18,7 +18,7 @@ const QString ModeKey = QStringLiteral("Desktop/WallpaperMode");
 const QString WallpaperKey = QStringLiteral("Desktop/Wallpaper");
 
 // Placements that show a picture; anything else ("color", "none") would hide it.
-bool ShowsPicture(const QString &mode)
+bool showsPicture(const QString &mode)
 {
     static const QStringList modes{QStringLiteral("stretch"), QStringLiteral("fit"), QStringLiteral("center"),
                                    QStringLiteral("tile"), QStringLiteral("zoom")};
@@ -29,7 +29,7 @@ bool ShowsPicture(const QString &mode)
 const QString DefaultMode = QStringLiteral("stretch");
 
 // The --profile the running pcmanfm-qt was started with ("lxqt" in an LXQt session).
-QString ProfileOf(const QStringList &arguments)
+QString profileOf(const QStringList &arguments)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
@@ -43,42 +43,42 @@ QString ProfileOf(const QStringList &arguments)
 
 } // namespace
 
-const QString TLxqtWallpaper::Service = QStringLiteral("org.pcmanfm.PCManFM");
+const QString LxqtWallpaper::Service = QStringLiteral("org.pcmanfm.PCManFM");
 
-TLxqtWallpaper::TLxqtWallpaper(QDBusConnection bus, QString configHome, QString ours)
-    : FBus(std::move(bus))
-    , FConfigHome(std::move(configHome))
-    , FOurs(ours.isEmpty() ? TWallpaperFiles::DefaultFolder() : std::move(ours))
+LxqtWallpaper::LxqtWallpaper(QDBusConnection bus, QString configHome, QString ours)
+    : m_bus(std::move(bus))
+    , m_configHome(std::move(configHome))
+    , m_ours(ours.isEmpty() ? WallpaperFiles::defaultFolder() : std::move(ours))
 {
 }
 
-QString TLxqtWallpaper::ProfileSettings() const
+QString LxqtWallpaper::profileSettings() const
 {
     QStringList arguments;
-    const QDBusReply<uint> pid = FBus.interface()->servicePid(Service);
+    const QDBusReply<uint> pid = m_bus.interface()->servicePid(Service);
     if (pid.isValid()) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));
         if (cmdline.open(QIODevice::ReadOnly))
             for (const QByteArray &a : cmdline.readAll().split('\0'))
                 arguments << QString::fromLocal8Bit(a);
     }
-    const QString home = FConfigHome.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : FConfigHome;
-    return QStringLiteral("%1/pcmanfm-qt/%2/settings.conf").arg(home, ProfileOf(arguments));
+    const QString home = m_configHome.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : m_configHome;
+    return QStringLiteral("%1/pcmanfm-qt/%2/settings.conf").arg(home, profileOf(arguments));
 }
 
-bool TLxqtWallpaper::Show(const QString &file, const QString &mode)
+bool LxqtWallpaper::show(const QString &file, const QString &mode)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(Service, QStringLiteral("/Application"),
                                                        QStringLiteral("org.pcmanfm.Application"),
                                                        QStringLiteral("setWallpaper"));
     call << file << mode;
-    if (!BusCall(FBus, call))
+    if (!busCall(m_bus, call))
         return false;
 
     // Older pcmanfm-qt shows the new placement but saves only the picture: write the
     // placement beside it.
-    QSettings saved(ProfileSettings(), QSettings::IniFormat);
+    QSettings saved(profileSettings(), QSettings::IniFormat);
     if (saved.value(WallpaperKey).toString() == file && saved.value(ModeKey).toString() != mode) {
         saved.setValue(ModeKey, mode);
         saved.sync();
@@ -86,28 +86,28 @@ bool TLxqtWallpaper::Show(const QString &file, const QString &mode)
     return true;
 }
 
-bool TLxqtWallpaper::SetWallpaper(const QString &file)
+bool LxqtWallpaper::setWallpaper(const QString &file)
 {
-    if (!BusServicePresent(FBus, Service, false))
+    if (!busServicePresent(m_bus, Service, false))
         return false;
     // The user's placement stays, unless it shows no picture at all.
-    QString mode = QSettings(ProfileSettings(), QSettings::IniFormat).value(ModeKey).toString();
-    if (!ShowsPicture(mode))
+    QString mode = QSettings(profileSettings(), QSettings::IniFormat).value(ModeKey).toString();
+    if (!showsPicture(mode))
         mode = DefaultMode;
-    return Show(file, mode);
+    return show(file, mode);
 }
 
-bool TLxqtWallpaper::RestoreKeptWallpaper()
+bool LxqtWallpaper::restoreKeptWallpaper()
 {
-    if (!BusServicePresent(FBus, Service, false))
+    if (!busServicePresent(m_bus, Service, false))
         return false;
-    const QSettings saved(ProfileSettings(), QSettings::IniFormat);
+    const QSettings saved(profileSettings(), QSettings::IniFormat);
     const QString file = saved.value(WallpaperKey).toString();
     // Only our own picture, only where pcmanfm-qt lost its placement, and only while the
     // copy is still there.
-    if (ShowsPicture(saved.value(ModeKey).toString()) || !QFileInfo(file).isFile()
-        || QFileInfo(file).absolutePath() != QDir(FOurs).absolutePath())
+    if (showsPicture(saved.value(ModeKey).toString()) || !QFileInfo(file).isFile()
+        || QFileInfo(file).absolutePath() != QDir(m_ours).absolutePath())
         return false;
     qCDebug(lcWallpaper) << "lxqt: showing the kept wallpaper" << file << "again";
-    return Show(file, DefaultMode);
+    return show(file, DefaultMode);
 }

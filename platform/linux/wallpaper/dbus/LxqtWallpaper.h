@@ -12,24 +12,24 @@
 
 #include <QDBusConnection>
 
-class TLxqtWallpaper final : public TDesktopWallpaper {
+class LxqtWallpaper final : public DesktopWallpaper {
 public:
     // configHome: where pcmanfm-qt's settings live (empty: $XDG_CONFIG_HOME); ours: the
-    // folder of our copies (TWallpaperFiles), whose pictures RestoreKeptWallpaper may show.
-    explicit TLxqtWallpaper(QDBusConnection bus = QDBusConnection::sessionBus(), QString configHome = {},
+    // folder of our copies (WallpaperFiles), whose pictures restoreKeptWallpaper may show.
+    explicit LxqtWallpaper(QDBusConnection bus = QDBusConnection::sessionBus(), QString configHome = {},
                             QString ours = {});
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("lxqt"); }
-    bool RestoreKeptWallpaper() override;
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("lxqt"); }
+    bool restoreKeptWallpaper() override;
 
     static const QString Service;
 
 private:
-    QString ProfileSettings() const;
-    bool Show(const QString &file, const QString &mode);
+    QString profileSettings() const;
+    bool show(const QString &file, const QString &mode);
 
-    QDBusConnection FBus;
-    QString FConfigHome;
-    QString FOurs;
+    QDBusConnection m_bus;
+    QString m_configHome;
+    QString m_ours;
 };

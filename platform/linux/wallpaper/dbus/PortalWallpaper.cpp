@@ -7,26 +7,26 @@
 #include <QDBusVariant>
 #include <QFile>
 
-const QString TPortalWallpaper::Service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString TPortalWallpaper::Path = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString TPortalWallpaper::Interface = QStringLiteral("org.freedesktop.portal.Wallpaper");
+const QString PortalWallpaper::Service = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString PortalWallpaper::Path = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString PortalWallpaper::Interface = QStringLiteral("org.freedesktop.portal.Wallpaper");
 
-TPortalWallpaper::TPortalWallpaper(QDBusConnection bus) : FBus(std::move(bus)) {}
+PortalWallpaper::PortalWallpaper(QDBusConnection bus) : m_bus(std::move(bus)) {}
 
-bool TPortalWallpaper::Available(const QDBusConnection &bus)
+bool PortalWallpaper::available(const QDBusConnection &bus)
 {
-    if (!BusServicePresent(bus, Service, true))
+    if (!busServicePresent(bus, Service, true))
         return false;
     // The portal answers for every interface it knows; its version is there only then.
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
     call << Interface << QStringLiteral("version");
-    return BusCall(bus, call, 5000);
+    return busCall(bus, call, 5000);
 }
 
-bool TPortalWallpaper::SetWallpaper(const QString &file)
+bool PortalWallpaper::setWallpaper(const QString &file)
 {
-    if (!(FBus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
+    if (!(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
         qCDebug(lcWallpaper) << "portal: the bus cannot pass file descriptors";
         return false;
     }
@@ -41,5 +41,5 @@ bool TPortalWallpaper::SetWallpaper(const QString &file)
     call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(picture.handle())) << options;
     // The portal answers with a request handle at once; the outcome follows as a signal
     // that nobody waits for, as with the desktop call this stands in for.
-    return BusCall(FBus, call);
+    return busCall(m_bus, call);
 }

@@ -6,20 +6,20 @@
 
 #include <QDBusConnection>
 
-class TPortalWallpaper final : public TDesktopWallpaper {
+class PortalWallpaper final : public DesktopWallpaper {
 public:
-    explicit TPortalWallpaper(QDBusConnection bus = QDBusConnection::sessionBus());
+    explicit PortalWallpaper(QDBusConnection bus = QDBusConnection::sessionBus());
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("portal"); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("portal"); }
 
     // Whether a portal is there and offers the Wallpaper interface.
-    static bool Available(const QDBusConnection &bus);
+    static bool available(const QDBusConnection &bus);
 
     static const QString Service;
     static const QString Path;
     static const QString Interface;
 
 private:
-    QDBusConnection FBus;
+    QDBusConnection m_bus;
 };

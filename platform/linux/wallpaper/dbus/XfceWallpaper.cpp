@@ -14,27 +14,27 @@ const QString Path = QStringLiteral("/org/xfce/Xfconf");
 const QString Interface = QStringLiteral("org.xfce.Xfconf");
 const QString Channel = QStringLiteral("xfce4-desktop");
 
-QDBusMessage XfconfCall(const QString &method)
+QDBusMessage xfconfCall(const QString &method)
 {
-    return QDBusMessage::createMethodCall(TXfceWallpaper::Service, Path, Interface, method);
+    return QDBusMessage::createMethodCall(XfceWallpaper::Service, Path, Interface, method);
 }
 
 } // namespace
 
-const QString TXfceWallpaper::Service = QStringLiteral("org.xfce.Xfconf");
+const QString XfceWallpaper::Service = QStringLiteral("org.xfce.Xfconf");
 
-TXfceWallpaper::TXfceWallpaper(QDBusConnection bus, QString display)
-    : FBus(std::move(bus))
-    , FDisplay(std::move(display))
+XfceWallpaper::XfceWallpaper(QDBusConnection bus, QString display)
+    : m_bus(std::move(bus))
+    , m_display(std::move(display))
 {
 }
 
-QStringList TXfceWallpaper::Targets(bool *answered) const
+QStringList XfceWallpaper::targets(bool *answered) const
 {
-    QDBusMessage call = XfconfCall(QStringLiteral("GetAllProperties"));
+    QDBusMessage call = xfconfCall(QStringLiteral("GetAllProperties"));
     call << Channel << QStringLiteral("/backdrop");
     QDBusMessage reply;
-    *answered = BusCall(FBus, call, 10000, &reply);
+    *answered = busCall(m_bus, call, 10000, &reply);
     // A channel that was never written is an error of xfconf's own: no properties yet.
     if (!*answered && reply.errorName().startsWith(QLatin1String("org.xfce.Xfconf.Error")))
         *answered = true;
@@ -55,27 +55,27 @@ QStringList TXfceWallpaper::Targets(bool *answered) const
 
     // Nothing set yet: one property for every connected monitor and workspace, named the
     // way xfdesktop names them (the monitor by its RandR output).
-    QStringList monitors = X11ConnectedOutputs(FDisplay);
+    QStringList monitors = X11ConnectedOutputs(m_display);
     if (monitors.isEmpty())
         monitors << QStringLiteral("0");
-    const int workspaces = std::max(1, X11WorkspaceCount(FDisplay));
+    const int workspaces = std::max(1, X11WorkspaceCount(m_display));
     for (const QString &monitor : monitors)
         for (int w = 0; w < workspaces; ++w)
             targets << QStringLiteral("/backdrop/screen0/monitor%1/workspace%2/last-image").arg(monitor).arg(w);
     return targets;
 }
 
-bool TXfceWallpaper::SetWallpaper(const QString &file)
+bool XfceWallpaper::setWallpaper(const QString &file)
 {
     bool answered = false;
-    const QStringList targets = Targets(&answered);
+    const QStringList properties = targets(&answered);
     if (!answered)
         return false;
     bool ok = true;
-    for (const QString &property : targets) {
-        QDBusMessage call = XfconfCall(QStringLiteral("SetProperty"));
+    for (const QString &property : properties) {
+        QDBusMessage call = xfconfCall(QStringLiteral("SetProperty"));
         call << Channel << property << QVariant::fromValue(QDBusVariant(file));
-        ok = BusCall(FBus, call) && ok;
+        ok = busCall(m_bus, call) && ok;
     }
     return ok;
 }

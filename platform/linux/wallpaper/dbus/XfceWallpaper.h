@@ -6,21 +6,21 @@
 
 #include <QDBusConnection>
 
-class TXfceWallpaper final : public TDesktopWallpaper {
+class XfceWallpaper final : public DesktopWallpaper {
 public:
     // display: the X display whose monitors and workspaces get properties when the channel
     // has none yet (empty: $DISPLAY).
-    explicit TXfceWallpaper(QDBusConnection bus = QDBusConnection::sessionBus(), QString display = {});
+    explicit XfceWallpaper(QDBusConnection bus = QDBusConnection::sessionBus(), QString display = {});
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("xfce"); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("xfce"); }
 
     static const QString Service;
 
 private:
     // The last-image properties to write; empty when xfconfd did not answer.
-    QStringList Targets(bool *answered) const;
+    QStringList targets(bool *answered) const;
 
-    QDBusConnection FBus;
-    QString FDisplay;
+    QDBusConnection m_bus;
+    QString m_display;
 };

@@ -8,21 +8,21 @@
 
 namespace {
 
-struct TKeys {
+struct Keys {
     const char *schema;
     const char *picture;     // the key that names the picture
     const char *dark;        // the same for the dark style, or nullptr
     bool uri;                // the keys hold file:// URIs rather than paths
 };
 
-TKeys KeysOf(TGSettingsWallpaper::TFlavour flavour)
+Keys keysOf(GSettingsWallpaper::Flavour flavour)
 {
     switch (flavour) {
-    case TGSettingsWallpaper::TFlavour::Gnome:
+    case GSettingsWallpaper::Flavour::Gnome:
         return {"org.gnome.desktop.background", "picture-uri", "picture-uri-dark", true};
-    case TGSettingsWallpaper::TFlavour::Mate:
+    case GSettingsWallpaper::Flavour::Mate:
         return {"org.mate.background", "picture-filename", nullptr, false};
-    case TGSettingsWallpaper::TFlavour::Cinnamon:
+    case GSettingsWallpaper::Flavour::Cinnamon:
         return {"org.cinnamon.desktop.background", "picture-uri", nullptr, true};
     }
     return {"", "", nullptr, false};
@@ -31,43 +31,43 @@ TKeys KeysOf(TGSettingsWallpaper::TFlavour flavour)
 // Every desktop of the list names its placement key the same way.
 const char *const OptionsKey = "picture-options";
 
-struct TSchemaUnref {
+struct SchemaUnref {
     void operator()(GSettingsSchema *s) const noexcept { g_settings_schema_unref(s); }
 };
-struct TKeyUnref {
+struct KeyUnref {
     void operator()(GSettingsSchemaKey *k) const noexcept { g_settings_schema_key_unref(k); }
 };
-struct TObjectUnref {
+struct ObjectUnref {
     void operator()(gpointer o) const noexcept { g_object_unref(o); }
 };
-struct TFree {
+struct Free {
     void operator()(gpointer p) const noexcept { g_free(p); }
 };
-using TSchema = std::unique_ptr<GSettingsSchema, TSchemaUnref>;
-using TKey = std::unique_ptr<GSettingsSchemaKey, TKeyUnref>;
-using TSettings = std::unique_ptr<GSettings, TObjectUnref>;
-using TString = std::unique_ptr<gchar, TFree>;
+using Schema = std::unique_ptr<GSettingsSchema, SchemaUnref>;
+using Key = std::unique_ptr<GSettingsSchemaKey, KeyUnref>;
+using Settings = std::unique_ptr<GSettings, ObjectUnref>;
+using String = std::unique_ptr<gchar, Free>;
 
-TSchema LookupSchema(const char *id)
+Schema lookupSchema(const char *id)
 {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default(); // not ours
     if (!source)
         return nullptr;
-    return TSchema(g_settings_schema_source_lookup(source, id, TRUE));
+    return Schema(g_settings_schema_source_lookup(source, id, TRUE));
 }
 
 // A key of string type (enums count: they are stored as strings).
-TKey StringKey(GSettingsSchema *schema, const char *name)
+Key stringKey(GSettingsSchema *schema, const char *name)
 {
     if (!name || !g_settings_schema_has_key(schema, name))
         return nullptr;
-    TKey key(g_settings_schema_get_key(schema, name));
+    Key key(g_settings_schema_get_key(schema, name));
     if (!g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()), G_VARIANT_TYPE_STRING))
         return nullptr;
     return key;
 }
 
-bool SetString(GSettings *settings, GSettingsSchemaKey *key, const QString &value)
+bool setString(GSettings *settings, GSettingsSchemaKey *key, const QString &value)
 {
     const QByteArray utf8 = value.toUtf8();
     GVariant *variant = g_variant_ref_sink(g_variant_new_string(utf8.constData()));
@@ -80,49 +80,49 @@ bool SetString(GSettings *settings, GSettingsSchemaKey *key, const QString &valu
 
 } // namespace
 
-TGSettingsWallpaper::TGSettingsWallpaper(TFlavour flavour) : FFlavour(flavour) {}
+GSettingsWallpaper::GSettingsWallpaper(Flavour flavour) : m_flavour(flavour) {}
 
-QString TGSettingsWallpaper::Name() const
+QString GSettingsWallpaper::name() const
 {
-    switch (FFlavour) {
-    case TFlavour::Gnome: return QStringLiteral("gnome");
-    case TFlavour::Mate: return QStringLiteral("mate");
-    case TFlavour::Cinnamon: return QStringLiteral("cinnamon");
+    switch (m_flavour) {
+    case Flavour::Gnome: return QStringLiteral("gnome");
+    case Flavour::Mate: return QStringLiteral("mate");
+    case Flavour::Cinnamon: return QStringLiteral("cinnamon");
     }
     return {};
 }
 
-bool TGSettingsWallpaper::Available(TFlavour flavour)
+bool GSettingsWallpaper::available(Flavour flavour)
 {
-    const TKeys keys = KeysOf(flavour);
-    const TSchema schema = LookupSchema(keys.schema);
-    return schema && StringKey(schema.get(), keys.picture);
+    const Keys keys = keysOf(flavour);
+    const Schema schema = lookupSchema(keys.schema);
+    return schema && stringKey(schema.get(), keys.picture);
 }
 
-bool TGSettingsWallpaper::SetWallpaper(const QString &file)
+bool GSettingsWallpaper::setWallpaper(const QString &file)
 {
-    const TKeys keys = KeysOf(FFlavour);
-    const TSchema schema = LookupSchema(keys.schema);
-    const TKey picture = schema ? StringKey(schema.get(), keys.picture) : nullptr;
+    const Keys keys = keysOf(m_flavour);
+    const Schema schema = lookupSchema(keys.schema);
+    const Key picture = schema ? stringKey(schema.get(), keys.picture) : nullptr;
     if (!picture) {
         qCDebug(lcWallpaper) << keys.schema << keys.picture << "is not installed";
         return false;
     }
-    const TKey dark = StringKey(schema.get(), keys.dark); // before GNOME 42 there is none
-    const TKey options = StringKey(schema.get(), OptionsKey);
+    const Key dark = stringKey(schema.get(), keys.dark); // before GNOME 42 there is none
+    const Key options = stringKey(schema.get(), OptionsKey);
 
-    const TSettings settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+    const Settings settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     // Every key changes in one write, so the desktop redraws once.
     g_settings_delay(settings.get());
-    const QString value = keys.uri ? FileUri(file) : file;
-    bool ok = SetString(settings.get(), picture.get(), value);
+    const QString value = keys.uri ? fileUri(file) : file;
+    bool ok = setString(settings.get(), picture.get(), value);
     if (ok && dark)
-        ok = SetString(settings.get(), dark.get(), value);
+        ok = setString(settings.get(), dark.get(), value);
     // The user's placement stays, except "none", which would hide the picture.
     if (ok && options) {
-        const TString current(g_settings_get_string(settings.get(), OptionsKey));
+        const String current(g_settings_get_string(settings.get(), OptionsKey));
         if (qstrcmp(current.get(), "none") == 0)
-            ok = SetString(settings.get(), options.get(), QStringLiteral("zoom"));
+            ok = setString(settings.get(), options.get(), QStringLiteral("zoom"));
     }
     if (!ok) {
         qCDebug(lcWallpaper) << keys.schema << "refused the change (locked down?)";

@@ -4,23 +4,23 @@
 
 #include "platform/wallpaper/DesktopWallpaper.h"
 
-class TGSettingsWallpaper final : public TDesktopWallpaper {
+class GSettingsWallpaper final : public DesktopWallpaper {
 public:
-    enum class TFlavour {
+    enum class Flavour {
         Gnome,    // org.gnome.desktop.background picture-uri and picture-uri-dark, as URIs
         Mate,     // org.mate.background picture-filename, a plain path
         Cinnamon, // org.cinnamon.desktop.background picture-uri
     };
 
-    explicit TGSettingsWallpaper(TFlavour flavour);
+    explicit GSettingsWallpaper(Flavour flavour);
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override;
+    bool setWallpaper(const QString &file) override;
+    QString name() const override;
 
     // Whether the flavour's schema and picture key are installed. GIO aborts the whole
     // program on a schema or key it does not know, so this comes before every use.
-    static bool Available(TFlavour flavour);
+    static bool available(Flavour flavour);
 
 private:
-    TFlavour FFlavour;
+    Flavour m_flavour;
 };

@@ -2,35 +2,35 @@
 
 #include "platform/linux/wallpaper/WallpaperSupport.h"
 
-TX11KeptWallpaper::TX11KeptWallpaper(QString display, TWallpaperFiles files)
-    : FDisplay(display)
-    , FRoot(std::move(display))
-    , FFiles(std::move(files))
+X11KeptWallpaper::X11KeptWallpaper(QString display, WallpaperFiles files)
+    : m_display(display)
+    , m_root(std::move(display))
+    , m_files(std::move(files))
 {
 }
 
-bool TX11KeptWallpaper::SetWallpaper(const QString &file)
+bool X11KeptWallpaper::setWallpaper(const QString &file)
 {
-    const QString copy = FFiles.Prepare(file);
+    const QString copy = m_files.prepare(file);
     if (copy.isEmpty())
-        return FRoot.SetWallpaper(file); // shown, though not kept for the next login
-    if (!FRoot.SetWallpaper(copy)) {
-        FFiles.Discard(copy);
+        return m_root.setWallpaper(file); // shown, though not kept for the next login
+    if (!m_root.setWallpaper(copy)) {
+        m_files.discard(copy);
         return false;
     }
-    FFiles.Commit(copy);
+    m_files.commit(copy);
     return true;
 }
 
-bool TX11KeptWallpaper::RestoreKeptWallpaper()
+bool X11KeptWallpaper::restoreKeptWallpaper()
 {
     // Someone (a desktop, a setter run from the session script, this program before a
     // restart) already gave the root a picture: that one stays.
-    if (TX11RootWallpaper::RootPixmap(FDisplay) != 0)
+    if (X11RootWallpaper::rootPixmap(m_display) != 0)
         return false;
-    const QString kept = FFiles.Kept();
+    const QString kept = m_files.kept();
     if (kept.isEmpty())
         return false;
     qCDebug(lcWallpaper) << "showing the kept wallpaper" << kept << "again";
-    return FRoot.SetWallpaper(kept);
+    return m_root.setWallpaper(kept);
 }

@@ -7,18 +7,18 @@
 #include "platform/linux/wallpaper/WallpaperFiles.h"
 #include "platform/linux/wallpaper/x11/X11RootWallpaper.h"
 
-class TX11KeptWallpaper final : public TDesktopWallpaper {
+class X11KeptWallpaper final : public DesktopWallpaper {
 public:
     // An empty display means $DISPLAY.
-    explicit TX11KeptWallpaper(QString display = {}, TWallpaperFiles files = TWallpaperFiles());
+    explicit X11KeptWallpaper(QString display = {}, WallpaperFiles files = WallpaperFiles());
 
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return FRoot.Name(); }
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return m_root.name(); }
     // Shows the kept copy again when the root has no _XROOTPMAP_ID yet.
-    bool RestoreKeptWallpaper() override;
+    bool restoreKeptWallpaper() override;
 
 private:
-    QString FDisplay;
-    TX11RootWallpaper FRoot;
-    TWallpaperFiles FFiles;
+    QString m_display;
+    X11RootWallpaper m_root;
+    WallpaperFiles m_files;
 };

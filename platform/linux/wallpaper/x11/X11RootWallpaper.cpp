@@ -1,6 +1,6 @@
 #include "platform/linux/wallpaper/x11/X11RootWallpaper.h"
 
-#include "base/uErrors.h"
+#include "base/Errors.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -24,86 +24,86 @@ Q_LOGGING_CATEGORY(lcX11Wallpaper, "lumiva.wallpaper.x11", QtCriticalMsg)   // a
 
 // ---- xcb handles ------------------------------------------------------------------------
 
-struct TFreeDeleter {
+struct FreeDeleter {
     void operator()(void *p) const noexcept { std::free(p); }
 };
 template <class T>
-using TReply = std::unique_ptr<T, TFreeDeleter>;
+using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // xcb_disconnect drops unsent requests; the last frees and mode changes must reach the server.
-struct TDisconnect {
+struct Disconnect {
     void operator()(xcb_connection_t *c) const noexcept
     {
         xcb_flush(c);
         xcb_disconnect(c);
     }
 };
-using TConnection = std::unique_ptr<xcb_connection_t, TDisconnect>;
+using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
 // A pixmap or GC id this call created; freed on the server unless released for good.
-class TServerId {
+class ServerId {
 public:
-    using TFree = xcb_void_cookie_t (*)(xcb_connection_t *, uint32_t);
+    using Free = xcb_void_cookie_t (*)(xcb_connection_t *, uint32_t);
 
-    TServerId(xcb_connection_t *c, TFree free) : FConn(c), FFree(free), FId(xcb_generate_id(c)) {}
-    ~TServerId()
+    ServerId(xcb_connection_t *c, Free free) : m_conn(c), m_free(free), m_id(xcb_generate_id(c)) {}
+    ~ServerId()
     {
-        if (FId != 0)
-            FFree(FConn, FId);
+        if (m_id != 0)
+            m_free(m_conn, m_id);
     }
-    TServerId(const TServerId &) = delete;
-    TServerId &operator=(const TServerId &) = delete;
+    ServerId(const ServerId &) = delete;
+    ServerId &operator=(const ServerId &) = delete;
 
-    uint32_t id() const { return FId; }
-    uint32_t release() { return std::exchange(FId, 0); }
+    uint32_t id() const { return m_id; }
+    uint32_t release() { return std::exchange(m_id, 0); }
 
 private:
-    xcb_connection_t *FConn;
-    TFree FFree;
-    uint32_t FId;
+    xcb_connection_t *m_conn;
+    Free m_free;
+    uint32_t m_id;
 };
 
-[[noreturn]] void Fail(const QString &why)
+[[noreturn]] void fail(const QString &why)
 {
-    throw EAppError(why);
+    throw AppError(why);
 }
 
-TConnection Connect(const QString &display, int *screenNumber)
+Connection connect(const QString &display, int *screenNumber)
 {
     const QByteArray name = display.toLocal8Bit();
-    TConnection c(xcb_connect(name.isEmpty() ? nullptr : name.constData(), screenNumber));
+    Connection c(xcb_connect(name.isEmpty() ? nullptr : name.constData(), screenNumber));
     if (!c || xcb_connection_has_error(c.get()))
-        Fail(QStringLiteral("cannot open display \"%1\"").arg(display));
+        fail(QStringLiteral("cannot open display \"%1\"").arg(display));
     return c;
 }
 
 // Waits for the server's answer to one request; a broken connection counts as an error.
-void Check(xcb_connection_t *c, xcb_void_cookie_t cookie, const char *what)
+void check(xcb_connection_t *c, xcb_void_cookie_t cookie, const char *what)
 {
-    TReply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
+    Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
     if (error)
-        Fail(QStringLiteral("%1: X error %2").arg(QLatin1String(what)).arg(error->error_code));
+        fail(QStringLiteral("%1: X error %2").arg(QLatin1String(what)).arg(error->error_code));
     if (xcb_connection_has_error(c))
-        Fail(QStringLiteral("%1: connection lost").arg(QLatin1String(what)));
+        fail(QStringLiteral("%1: connection lost").arg(QLatin1String(what)));
 }
 
-const xcb_screen_t &ScreenOf(xcb_connection_t *c, int number)
+const xcb_screen_t &screenOf(xcb_connection_t *c, int number)
 {
     int i = 0;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it), ++i)
         if (i == number)
             return *it.data;
-    Fail(QStringLiteral("no screen %1").arg(number));
+    fail(QStringLiteral("no screen %1").arg(number));
 }
 
 // ---- atoms and the root's pixmap properties ---------------------------------------------
 
-struct TRootAtoms {
+struct RootAtoms {
     xcb_atom_t rootPmap = XCB_NONE;     // _XROOTPMAP_ID: read by pseudo-transparent programs
     xcb_atom_t esetrootPmap = XCB_NONE; // ESETROOT_PMAP_ID: tells the next setter what to free
 };
 
-TRootAtoms InternRootAtoms(xcb_connection_t *c, bool onlyIfExists)
+RootAtoms internRootAtoms(xcb_connection_t *c, bool onlyIfExists)
 {
     auto intern = [&](const char *name) {
         return xcb_intern_atom(c, onlyIfExists, uint16_t(strlen(name)), name);
@@ -111,23 +111,23 @@ TRootAtoms InternRootAtoms(xcb_connection_t *c, bool onlyIfExists)
     const auto rootCookie = intern("_XROOTPMAP_ID");
     const auto esetCookie = intern("ESETROOT_PMAP_ID");
     auto answer = [&](xcb_intern_atom_cookie_t cookie) {
-        TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
         if (!reply)
-            Fail(QStringLiteral("cannot intern the root pixmap atoms"));
+            fail(QStringLiteral("cannot intern the root pixmap atoms"));
         return reply->atom;
     };
-    TRootAtoms atoms;
+    RootAtoms atoms;
     atoms.rootPmap = answer(rootCookie);
     atoms.esetrootPmap = answer(esetCookie);
     return atoms;
 }
 
-std::optional<xcb_pixmap_t> PixmapProperty(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom)
+std::optional<xcb_pixmap_t> pixmapProperty(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom)
 {
     if (atom == XCB_NONE)
         return std::nullopt;
     const auto cookie = xcb_get_property(c, 0, root, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1);
-    TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32
         || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_pixmap_t)))
         return std::nullopt;
@@ -138,10 +138,10 @@ std::optional<xcb_pixmap_t> PixmapProperty(xcb_connection_t *c, xcb_window_t roo
 // same pixmap, that pixmap belongs to a setter that kept it alive by retaining its client,
 // and killing that client releases it. A pixmap named only in _XROOTPMAP_ID belongs to
 // someone else (a desktop, a running program) and is left alone.
-void FreePreviousWallpaper(xcb_connection_t *c, xcb_window_t root, const TRootAtoms &atoms)
+void freePreviousWallpaper(xcb_connection_t *c, xcb_window_t root, const RootAtoms &atoms)
 {
-    const auto current = PixmapProperty(c, root, atoms.rootPmap);
-    const auto esetroot = PixmapProperty(c, root, atoms.esetrootPmap);
+    const auto current = pixmapProperty(c, root, atoms.rootPmap);
+    const auto esetroot = pixmapProperty(c, root, atoms.esetrootPmap);
     if (!current || !esetroot || *current != *esetroot || *current == XCB_NONE)
         return;
     // Stale properties can name an id the server has since handed to us; never kill ourselves.
@@ -149,12 +149,12 @@ void FreePreviousWallpaper(xcb_connection_t *c, xcb_window_t root, const TRootAt
     if ((*current & ~setup->resource_id_mask) == setup->resource_id_base)
         return;
     // An error only means that client is already gone.
-    TReply<xcb_generic_error_t>(xcb_request_check(c, xcb_kill_client_checked(c, *current)));
+    Reply<xcb_generic_error_t>(xcb_request_check(c, xcb_kill_client_checked(c, *current)));
 }
 
 // ---- pixel layout of the root window ----------------------------------------------------
 
-struct TPixelLayout {
+struct PixelLayout {
     uint8_t depth = 0;
     uint8_t bitsPerPixel = 0;
     uint8_t scanlinePad = 0;
@@ -169,7 +169,7 @@ struct TPixelLayout {
     }
 };
 
-const xcb_visualtype_t &RootVisual(const xcb_screen_t &screen)
+const xcb_visualtype_t &rootVisual(const xcb_screen_t &screen)
 {
     for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d)) {
         if (d.data->depth != screen.root_depth)
@@ -178,17 +178,17 @@ const xcb_visualtype_t &RootVisual(const xcb_screen_t &screen)
             if (v.data->visual_id == screen.root_visual)
                 return *v.data;
     }
-    Fail(QStringLiteral("root visual not found"));
+    fail(QStringLiteral("root visual not found"));
 }
 
-TPixelLayout RootLayout(xcb_connection_t *c, const xcb_screen_t &screen)
+PixelLayout rootLayout(xcb_connection_t *c, const xcb_screen_t &screen)
 {
-    const xcb_visualtype_t &visual = RootVisual(screen);
+    const xcb_visualtype_t &visual = rootVisual(screen);
     if (visual._class != XCB_VISUAL_CLASS_TRUE_COLOR)
-        Fail(QStringLiteral("root visual class %1 is not TrueColor").arg(visual._class));
+        fail(QStringLiteral("root visual class %1 is not TrueColor").arg(visual._class));
 
     const xcb_setup_t *setup = xcb_get_setup(c);
-    TPixelLayout layout;
+    PixelLayout layout;
     layout.depth = screen.root_depth;
     layout.msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
     layout.redMask = visual.red_mask;
@@ -203,34 +203,34 @@ TPixelLayout RootLayout(xcb_connection_t *c, const xcb_screen_t &screen)
     }
     const int bpp = layout.bitsPerPixel;
     if ((bpp != 16 && bpp != 24 && bpp != 32) || bpp < layout.depth)
-        Fail(QStringLiteral("unsupported root format: depth %1, %2 bits per pixel")
+        fail(QStringLiteral("unsupported root format: depth %1, %2 bits per pixel")
                  .arg(layout.depth).arg(bpp));
     return layout;
 }
 
 // 8-bit colour components to pixel bits, one table per channel, so any mask layout
 // (8:8:8, 5:6:5, 10:10:10) costs three lookups per pixel.
-class TPixelEncoder {
+class PixelEncoder {
 public:
-    explicit TPixelEncoder(const TPixelLayout &layout)
+    explicit PixelEncoder(const PixelLayout &layout)
     {
-        Fill(FRed, layout.redMask);
-        Fill(FGreen, layout.greenMask);
-        Fill(FBlue, layout.blueMask);
+        fill(m_red, layout.redMask);
+        fill(m_green, layout.greenMask);
+        fill(m_blue, layout.blueMask);
         // Bits of the depth outside the colour masks (alpha on depth 32): opaque.
         const uint32_t depthBits = layout.depth >= 32 ? ~0u : (1u << layout.depth) - 1;
-        FExtra = depthBits & ~(layout.redMask | layout.greenMask | layout.blueMask);
+        m_extra = depthBits & ~(layout.redMask | layout.greenMask | layout.blueMask);
     }
 
     uint32_t operator()(QRgb rgb) const
     {
-        return FRed[qRed(rgb)] | FGreen[qGreen(rgb)] | FBlue[qBlue(rgb)] | FExtra;
+        return m_red[qRed(rgb)] | m_green[qGreen(rgb)] | m_blue[qBlue(rgb)] | m_extra;
     }
 
 private:
-    using TTable = std::array<uint32_t, 256>;
+    using Table = std::array<uint32_t, 256>;
 
-    static void Fill(TTable &table, uint32_t mask)
+    static void fill(Table &table, uint32_t mask)
     {
         const int shift = mask ? std::countr_zero(mask) : 0;
         const uint32_t top = mask >> shift;
@@ -238,14 +238,14 @@ private:
             table[v] = ((v * top + 127) / 255) << shift;
     }
 
-    TTable FRed{}, FGreen{}, FBlue{};
-    uint32_t FExtra = 0;
+    Table m_red{}, m_green{}, m_blue{};
+    uint32_t m_extra = 0;
 };
 
 // ZPixmap data for the root, rows padded as the server expects.
-QByteArray EncodeImage(const QImage &image, const TPixelLayout &layout)
+QByteArray encodeImage(const QImage &image, const PixelLayout &layout)
 {
-    const TPixelEncoder encode(layout);
+    const PixelEncoder encode(layout);
     const int bytes = layout.bytesPerPixel();
     const int stride = layout.stride(image.width());
     QByteArray data(qsizetype(stride) * image.height(), '\0');
@@ -263,18 +263,18 @@ QByteArray EncodeImage(const QImage &image, const TPixelLayout &layout)
 
 // ---- the picture ------------------------------------------------------------------------
 
-QImage LoadPicture(const QString &file)
+QImage loadPicture(const QString &file)
 {
     QImageReader reader(file);
     reader.setAutoTransform(true); // camera JPEGs carry their orientation in EXIF
     QImage image = reader.read();
     if (image.isNull())
-        Fail(QStringLiteral("cannot read picture %1: %2").arg(file, reader.errorString()));
+        fail(QStringLiteral("cannot read picture %1: %2").arg(file, reader.errorString()));
     return image;
 }
 
 // Fills the screen keeping proportions; the overflow is cut off evenly on both sides.
-QImage FillScreen(const QImage &picture, QSize screen)
+QImage fillScreen(const QImage &picture, QSize screen)
 {
     const QImage scaled = picture.scaled(screen, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QPoint origin((scaled.width() - screen.width()) / 2, (scaled.height() - screen.height()) / 2);
@@ -289,23 +289,23 @@ QImage FillScreen(const QImage &picture, QSize screen)
 
 // Creates a pixmap of the root's depth holding the picture; errors are checked before it
 // is used anywhere, so a failure leaves the current wallpaper untouched.
-void UploadPixmap(xcb_connection_t *c, const xcb_screen_t &screen, xcb_pixmap_t pixmap,
-                  const QImage &image, const TPixelLayout &layout)
+void uploadPixmap(xcb_connection_t *c, const xcb_screen_t &screen, xcb_pixmap_t pixmap,
+                  const QImage &image, const PixelLayout &layout)
 {
-    const QByteArray data = EncodeImage(image, layout);
+    const QByteArray data = encodeImage(image, layout);
     const int stride = layout.stride(image.width());
 
     std::vector<xcb_void_cookie_t> cookies;
     cookies.push_back(xcb_create_pixmap_checked(c, layout.depth, pixmap, screen.root,
                                                 uint16_t(image.width()), uint16_t(image.height())));
-    TServerId gc(c, xcb_free_gc);
+    ServerId gc(c, xcb_free_gc);
     cookies.push_back(xcb_create_gc_checked(c, gc.id(), pixmap, 0, nullptr));
 
     // One PutImage may not exceed the server's request size, so send bands of rows.
     const qint64 maxRequest = qint64(xcb_get_maximum_request_length(c)) * 4;
     const qint64 rowsPerRequest = (maxRequest - qint64(sizeof(xcb_put_image_request_t))) / stride;
     if (rowsPerRequest < 1)
-        Fail(QStringLiteral("a row of %1 bytes exceeds the X request size").arg(stride));
+        fail(QStringLiteral("a row of %1 bytes exceeds the X request size").arg(stride));
     for (int y = 0; y < image.height();) {
         const int rows = int(std::min<qint64>(rowsPerRequest, image.height() - y));
         cookies.push_back(xcb_put_image_checked(
@@ -315,11 +315,11 @@ void UploadPixmap(xcb_connection_t *c, const xcb_screen_t &screen, xcb_pixmap_t 
         y += rows;
     }
     for (const auto &cookie : cookies)
-        Check(c, cookie, "uploading the picture");
+        check(c, cookie, "uploading the picture");
 }
 
 // Makes the pixmap the root background, publishes it and keeps it after we disconnect.
-void InstallPixmap(xcb_connection_t *c, xcb_window_t root, xcb_pixmap_t pixmap, const TRootAtoms &atoms)
+void installPixmap(xcb_connection_t *c, xcb_window_t root, xcb_pixmap_t pixmap, const RootAtoms &atoms)
 {
     const std::array cookies{
         xcb_change_window_attributes_checked(c, root, XCB_CW_BACK_PIXMAP, &pixmap),
@@ -332,7 +332,7 @@ void InstallPixmap(xcb_connection_t *c, xcb_window_t root, xcb_pixmap_t pixmap, 
     };
     try {
         for (const auto &cookie : cookies)
-            Check(c, cookie, "installing the wallpaper");
+            check(c, cookie, "installing the wallpaper");
     } catch (...) {
         // Nothing of this call may outlive the connection after all.
         xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_DESTROY_ALL);
@@ -340,50 +340,50 @@ void InstallPixmap(xcb_connection_t *c, xcb_window_t root, xcb_pixmap_t pixmap, 
     }
 }
 
-void SetRootPicture(const QString &display, const QImage &picture)
+void setRootPicture(const QString &display, const QImage &picture)
 {
     int screenNumber = 0;
-    const TConnection conn = Connect(display, &screenNumber);
+    const Connection conn = connect(display, &screenNumber);
     xcb_connection_t *c = conn.get();
-    const xcb_screen_t &screen = ScreenOf(c, screenNumber);
-    const TPixelLayout layout = RootLayout(c, screen);
-    const TRootAtoms atoms = InternRootAtoms(c, false);
+    const xcb_screen_t &screen = screenOf(c, screenNumber);
+    const PixelLayout layout = rootLayout(c, screen);
+    const RootAtoms atoms = internRootAtoms(c, false);
 
-    const QImage image = FillScreen(picture, QSize(screen.width_in_pixels, screen.height_in_pixels));
-    TServerId pixmap(c, xcb_free_pixmap);
-    UploadPixmap(c, screen, pixmap.id(), image, layout);
-    FreePreviousWallpaper(c, screen.root, atoms);
-    InstallPixmap(c, screen.root, pixmap.id(), atoms);
+    const QImage image = fillScreen(picture, QSize(screen.width_in_pixels, screen.height_in_pixels));
+    ServerId pixmap(c, xcb_free_pixmap);
+    uploadPixmap(c, screen, pixmap.id(), image, layout);
+    freePreviousWallpaper(c, screen.root, atoms);
+    installPixmap(c, screen.root, pixmap.id(), atoms);
     pixmap.release(); // the server keeps it now; the next setter frees it
     xcb_flush(c);
 }
 
 } // namespace
 
-TX11RootWallpaper::TX11RootWallpaper(QString display) : FDisplay(std::move(display)) {}
+X11RootWallpaper::X11RootWallpaper(QString display) : m_display(std::move(display)) {}
 
-bool TX11RootWallpaper::SetWallpaper(const QString &file)
+bool X11RootWallpaper::setWallpaper(const QString &file)
 {
     try {
         // The picture is read before connecting: an unreadable file never touches the root.
-        const QImage picture = LoadPicture(file);
-        SetRootPicture(FDisplay, picture);
+        const QImage picture = loadPicture(file);
+        setRootPicture(m_display, picture);
         return true;
-    } catch (const EAppError &e) {
+    } catch (const AppError &e) {
         qCWarning(lcX11Wallpaper, "wallpaper not set: %s", e.what());
         return false;
     }
 }
 
-quint32 TX11RootWallpaper::RootPixmap(const QString &display)
+quint32 X11RootWallpaper::rootPixmap(const QString &display)
 {
     try {
         int screenNumber = 0;
-        const TConnection conn = Connect(display, &screenNumber);
-        const xcb_screen_t &screen = ScreenOf(conn.get(), screenNumber);
-        const TRootAtoms atoms = InternRootAtoms(conn.get(), true);
-        return PixmapProperty(conn.get(), screen.root, atoms.rootPmap).value_or(XCB_NONE);
-    } catch (const EAppError &) {
+        const Connection conn = connect(display, &screenNumber);
+        const xcb_screen_t &screen = screenOf(conn.get(), screenNumber);
+        const RootAtoms atoms = internRootAtoms(conn.get(), true);
+        return pixmapProperty(conn.get(), screen.root, atoms.rootPmap).value_or(XCB_NONE);
+    } catch (const AppError &) {
         return 0;
     }
 }

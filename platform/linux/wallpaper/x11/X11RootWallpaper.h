@@ -9,16 +9,16 @@
 // fill the screen, uploaded into a pixmap that outlives our connection, and published in
 // _XROOTPMAP_ID / ESETROOT_PMAP_ID so pseudo-transparent programs find it and the next
 // setter can free it. Each call opens and closes its own connection.
-class TX11RootWallpaper final : public TDesktopWallpaper {
+class X11RootWallpaper final : public DesktopWallpaper {
 public:
     // An empty display means $DISPLAY.
-    explicit TX11RootWallpaper(QString display = {});
-    bool SetWallpaper(const QString &file) override;
-    QString Name() const override { return QStringLiteral("x11"); }
+    explicit X11RootWallpaper(QString display = {});
+    bool setWallpaper(const QString &file) override;
+    QString name() const override { return QStringLiteral("x11"); }
 
     // The pixmap named by the root's _XROOTPMAP_ID, or 0 when there is none or no display.
-    static quint32 RootPixmap(const QString &display = {});
+    static quint32 rootPixmap(const QString &display = {});
 
 private:
-    QString FDisplay;
+    QString m_display;
 };

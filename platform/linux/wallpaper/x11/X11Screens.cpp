@@ -9,23 +9,23 @@
 
 namespace {
 
-struct TFreeDeleter {
+struct FreeDeleter {
     void operator()(void *p) const noexcept { std::free(p); }
 };
 template <class T>
-using TReply = std::unique_ptr<T, TFreeDeleter>;
+using Reply = std::unique_ptr<T, FreeDeleter>;
 
-struct TDisconnect {
+struct Disconnect {
     void operator()(xcb_connection_t *c) const noexcept { xcb_disconnect(c); }
 };
-using TConnection = std::unique_ptr<xcb_connection_t, TDisconnect>;
+using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
 // The connection and the root of its default screen; a null connection on failure.
-TConnection Connect(const QString &display, xcb_window_t *root)
+Connection connect(const QString &display, xcb_window_t *root)
 {
     const QByteArray name = display.toLocal8Bit();
     int screenNumber = 0;
-    TConnection c(xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber));
+    Connection c(xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber));
     if (!c || xcb_connection_has_error(c.get()))
         return nullptr;
     auto it = xcb_setup_roots_iterator(xcb_get_setup(c.get()));
@@ -42,10 +42,10 @@ TConnection Connect(const QString &display, xcb_window_t *root)
 QStringList X11ConnectedOutputs(const QString &display)
 {
     xcb_window_t root = XCB_NONE;
-    const TConnection c = Connect(display, &root);
+    const Connection c = connect(display, &root);
     if (!c)
         return {};
-    TReply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
         c.get(), xcb_randr_get_screen_resources_current(c.get(), root), nullptr));
     if (!resources)
         return {};
@@ -53,7 +53,7 @@ QStringList X11ConnectedOutputs(const QString &display)
     const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
     QStringList names;
     for (int i = 0; i < count; ++i) {
-        TReply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+        Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
             c.get(), xcb_randr_get_output_info(c.get(), outputs[i], resources->config_timestamp), nullptr));
         if (!info || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
             continue;
@@ -66,15 +66,15 @@ QStringList X11ConnectedOutputs(const QString &display)
 int X11WorkspaceCount(const QString &display)
 {
     xcb_window_t root = XCB_NONE;
-    const TConnection c = Connect(display, &root);
+    const Connection c = connect(display, &root);
     if (!c)
         return 0;
     const char *name = "_NET_NUMBER_OF_DESKTOPS";
-    TReply<xcb_intern_atom_reply_t> atom(
+    Reply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(c.get(), xcb_intern_atom(c.get(), 1, uint16_t(strlen(name)), name), nullptr));
     if (!atom || atom->atom == XCB_NONE)
         return 0;
-    TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c.get(), xcb_get_property(c.get(), 0, root, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
         return 0;
@@ -84,5 +84,5 @@ int X11WorkspaceCount(const QString &display)
 bool X11DisplayReachable(const QString &display)
 {
     xcb_window_t root = XCB_NONE;
-    return bool(Connect(display, &root));
+    return bool(connect(display, &root));
 }

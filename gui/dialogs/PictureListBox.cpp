@@ -1,4 +1,4 @@
-#include "gui/dialogs/PicListBox.h"
+#include "gui/dialogs/PictureListBox.h"
 
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -7,51 +7,51 @@ namespace {
 
 // Every row the same height, whatever the font says, and at least as wide as the extent, so
 // the list can be scrolled that far (a longer path makes its row, and the range, wider).
-class TFixedHeightDelegate final : public QStyledItemDelegate {
+class FixedHeightDelegate final : public QStyledItemDelegate {
 public:
-    explicit TFixedHeightDelegate(TPicListBox *listBox)
-        : QStyledItemDelegate(listBox), FListBox(listBox) {}
+    explicit FixedHeightDelegate(PictureListBox *listBox)
+        : QStyledItemDelegate(listBox), m_listBox(listBox) {}
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int width = QStyledItemDelegate::sizeHint(option, index).width();
-        return {qMax(width, FListBox->HorizontalExtent()), FListBox->ItemHeight()};
+        return {qMax(width, m_listBox->horizontalExtent()), m_listBox->itemHeight()};
     }
 
 private:
-    const TPicListBox *FListBox;
+    const PictureListBox *m_listBox;
 };
 
 } // namespace
 
-TPicListBox::TPicListBox(QWidget *parent)
+PictureListBox::PictureListBox(QWidget *parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTextElideMode(Qt::ElideNone);
-    setItemDelegate(new TFixedHeightDelegate(this));
-    connect(this, &QAbstractItemView::clicked, this, &TPicListBox::Click);
+    setItemDelegate(new FixedHeightDelegate(this));
+    connect(this, &QAbstractItemView::clicked, this, &PictureListBox::pictureClicked);
 }
 
-void TPicListBox::SetHorizontalExtent(int pixels)
+void PictureListBox::setHorizontalExtent(int pixels)
 {
-    FHorizontalExtent = pixels;
+    m_horizontalExtent = pixels;
     doItemsLayout();
 }
 
-int TPicListBox::ItemHeight() const
+int PictureListBox::itemHeight() const
 {
-    return qMax(FItemHeight, fontMetrics().height());
+    return qMax(m_itemHeight, fontMetrics().height());
 }
 
-void TPicListBox::SetItemHeight(int pixels)
+void PictureListBox::setItemHeight(int pixels)
 {
-    FItemHeight = pixels;
+    m_itemHeight = pixels;
     doItemsLayout();
 }
 
-QStringList TPicListBox::Items() const
+QStringList PictureListBox::items() const
 {
     QStringList items;
     items.reserve(count());
@@ -60,16 +60,16 @@ QStringList TPicListBox::Items() const
     return items;
 }
 
-QString TPicListBox::CurrentText() const
+QString PictureListBox::currentText() const
 {
     const QListWidgetItem *current = currentItem();
     return current ? current->text() : QString();
 }
 
-void TPicListBox::keyPressEvent(QKeyEvent *event)
+void PictureListBox::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex before = currentIndex();
     QListWidget::keyPressEvent(event);
     if (currentIndex() != before && currentIndex().isValid())
-        Q_EMIT Click();
+        Q_EMIT pictureClicked();
 }

@@ -1,7 +1,7 @@
-#include "core/uJpegToBmp.h"
+#include "core/JpegToBmp.h"
 
 #include "platform/AtomicFile.h"
-#include "base/uErrors.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,31 +79,31 @@ class Decompressor {
 public:
     Decompressor()
     {
-        FInfo.err = jpeg_std_error(&FErrors.pub);
-        FErrors.pub.error_exit = jumpBack;
-        FErrors.pub.emit_message = filterMessage;
+        m_info.err = jpeg_std_error(&m_errors.pub);
+        m_errors.pub.error_exit = jumpBack;
+        m_errors.pub.emit_message = filterMessage;
     }
-    ~Decompressor() { jpeg_destroy_decompress(&FInfo); } // safe also when creation failed
+    ~Decompressor() { jpeg_destroy_decompress(&m_info); } // safe also when creation failed
     Decompressor(const Decompressor &) = delete;
     Decompressor &operator=(const Decompressor &) = delete;
 
-    jpeg_decompress_struct *info() { return &FInfo; }
+    jpeg_decompress_struct *info() { return &m_info; }
 
-    // Runs libjpeg calls; a libjpeg error becomes EJpegError with libjpeg's text.
-    template <typename Step>
-    void run(const QString &source, Step &&step)
+    // Runs libjpeg calls; a libjpeg error becomes JpegError with libjpeg's text.
+    template <typename step>
+    void run(const QString &source, step &&step)
     {
         if (!tryRun(step))
-            throw EJpegError(QStringLiteral("%1: %2").arg(source, lastMessage()));
+            throw JpegError(QStringLiteral("%1: %2").arg(source, lastMessage()));
     }
 
 private:
     // libjpeg reports an error by jumping back to the setjmp below, skipping the frames in
     // between: a step may hold nothing with a destructor (libjpeg calls and plain values).
-    template <typename Step>
-    bool tryRun(Step &step)
+    template <typename step>
+    bool tryRun(step &step)
     {
-        if (setjmp(FErrors.jump) != 0)
+        if (setjmp(m_errors.jump) != 0)
             return false;
         step();
         return true;
@@ -112,12 +112,12 @@ private:
     QString lastMessage()
     {
         char text[JMSG_LENGTH_MAX] = {};
-        (*FErrors.pub.format_message)(reinterpret_cast<j_common_ptr>(&FInfo), text);
+        (*m_errors.pub.format_message)(reinterpret_cast<j_common_ptr>(&m_info), text);
         return QString::fromLocal8Bit(text);
     }
 
-    ErrorManager FErrors{};
-    jpeg_decompress_struct FInfo{};
+    ErrorManager m_errors{};
+    jpeg_decompress_struct m_info{};
 };
 
 struct FileCloser {
@@ -131,28 +131,28 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 // complete: the desktop never sees a half-written bitmap and a failure leaves the old one.
 class TempFile {
 public:
-    explicit TempFile(const QString &dest) : FFile(dest), FDest(dest)
+    explicit TempFile(const QString &dest) : m_file(dest), m_dest(dest)
     {
-        if (!FFile.IsOpen())
-            throw EJpegError(systemMessage("Cannot create a file beside", dest, errno));
+        if (!m_file.isOpen())
+            throw JpegError(systemMessage("Cannot create a file beside", dest, errno));
     }
 
     void writeAt(const void *data, std::size_t size, quint64 offset)
     {
-        if (!fs::WriteAllAt(FFile.Fd(), static_cast<const char *>(data), qint64(size), qint64(offset)))
-            throw EJpegError(systemMessage("Cannot write", FDest, errno));
+        if (!fs::writeAllAt(m_file.fd(), static_cast<const char *>(data), qint64(size), qint64(offset)))
+            throw JpegError(systemMessage("Cannot write", m_dest, errno));
     }
 
     // Not flushed to disk: the bitmap is made again from its picture at the next change.
     void commit()
     {
-        if (!FFile.Commit(fs::TTempFile::TFlush::No))
-            throw EJpegError(systemMessage("Cannot replace", FDest, errno));
+        if (!m_file.commit(fs::TempFile::Flush::No))
+            throw JpegError(systemMessage("Cannot replace", m_dest, errno));
     }
 
 private:
-    fs::TTempFile FFile;
-    QString FDest;
+    fs::TempFile m_file;
+    QString m_dest;
 };
 
 // ---- BMP layout -------------------------------------------------------------------------
@@ -179,7 +179,7 @@ BmpLayout layoutFor(quint64 width, quint64 height, bool grey, const QString &sou
     constexpr quint64 maxDimension = std::numeric_limits<qint32>::max();
     if (width > maxDimension || height > maxDimension
         || fileSize > std::numeric_limits<quint32>::max())
-        throw EJpegError(QStringLiteral("%1: picture too large for a bitmap (%2 x %3)")
+        throw JpegError(QStringLiteral("%1: picture too large for a bitmap (%2 x %3)")
                              .arg(source).arg(width).arg(height));
     return {quint32(width), quint32(height), quint16(bits), quint32(stride),
             quint32(pixelOffset), quint32(imageSize), quint32(fileSize)};
@@ -197,7 +197,7 @@ void checkFreeSpace(const QString &dest, quint64 bitmapSize)
     const quint64 available = quint64(disk.f_bavail) * disk.f_frsize;
     const quint64 reserve = std::min<quint64>(64 << 20, quint64(disk.f_blocks) * disk.f_frsize / 100);
     if (bitmapSize + reserve > available)
-        throw EJpegError(QStringLiteral("%1: not enough free space for the bitmap (%2 kB needed, %3 kB free)")
+        throw JpegError(QStringLiteral("%1: not enough free space for the bitmap (%2 kB needed, %3 kB free)")
                              .arg(dest).arg((bitmapSize + 1023) / 1024).arg(available / 1024));
 }
 
@@ -297,7 +297,7 @@ void writeRows(Decompressor &decoder, const BmpLayout &layout, TempFile &out,
             }
         });
         if (done < count)
-            throw EJpegError(QStringLiteral("%1: picture data ends early").arg(source));
+            throw JpegError(QStringLiteral("%1: picture data ends early").arg(source));
         const quint64 firstFileRow = layout.height - top - count;
         out.writeAt(buffer.data(), count * stride, layout.pixelOffset + firstFileRow * stride);
         top += count;
@@ -306,14 +306,14 @@ void writeRows(Decompressor &decoder, const BmpLayout &layout, TempFile &out,
 
 } // namespace
 
-void ConvertJpgToBmpFile(const QString &source, const QString &dest)
+void convertJpegToBitmapFile(const QString &source, const QString &dest)
 {
     if (!QFileInfo(source).isFile())
         return;
 
     const FilePtr input(std::fopen(QFile::encodeName(source).constData(), "rb"));
     if (!input)
-        throw EJpegError(systemMessage("Cannot open", source, errno));
+        throw JpegError(systemMessage("Cannot open", source, errno));
 
     Decompressor decoder;
     jpeg_decompress_struct *info = decoder.info();
@@ -325,7 +325,7 @@ void ConvertJpgToBmpFile(const QString &source, const QString &dest)
 
     const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
     if (!grey && info->jpeg_color_space != JCS_YCbCr && info->jpeg_color_space != JCS_RGB)
-        throw EJpegError(QStringLiteral("%1: unsupported JPEG colour components (%2)")
+        throw JpegError(QStringLiteral("%1: unsupported JPEG colour components (%2)")
                              .arg(source).arg(info->num_components));
     setDecodingOptions(*info, grey);
     decoder.run(source, [&] { jpeg_calc_output_dimensions(info); });
@@ -333,7 +333,7 @@ void ConvertJpgToBmpFile(const QString &source, const QString &dest)
     quint64 wholePicture = 0;
     decoder.run(source, [&] { wholePicture = coefficientBytes(*info); });
     if (wholePicture > kMaxDecoderMemory)
-        throw EJpegError(QStringLiteral("%1: picture too large to decode (%2 x %3)")
+        throw JpegError(QStringLiteral("%1: picture too large to decode (%2 x %3)")
                              .arg(source).arg(info->image_width).arg(info->image_height));
     // The same ceiling for libjpeg's own whole-picture buffers: beyond it, libjpeg fails
     // instead of allocating.

@@ -7,35 +7,35 @@
 #include <QStringList>
 
 class QLabel;
-class TPicturePreview;
+class PicturePreview;
 
-class TOpenPictureDialog : public QFileDialog {
+class OpenPictureDialog : public QFileDialog {
     Q_OBJECT
 
 public:
     // Pairs of description and patterns, separated by '|'; patterns separated by ';'.
     static const QString kFilter;
 
-    explicit TOpenPictureDialog(QWidget *owner);
+    explicit OpenPictureDialog(QWidget *owner);
 
     // Runs the dialog; the chosen files' full paths in the dialog's order, or none when cancelled.
-    static QStringList Choose(QWidget *owner);
+    static QStringList choose(QWidget *owner);
 
-    struct TFilter {
+    struct Filter {
         QString description;
         QStringList patterns;
     };
-    static QList<TFilter> ParseFilter(const QString &filter);
+    static QList<Filter> parseFilter(const QString &filter);
 
-    TPicturePreview *Preview() const { return FPreview; }
+    PicturePreview *preview() const { return m_preview; }
 
 private:
-    static QString &LastFolder();
-    static QString StartFolder();
-    void ApplyPatterns(const QString &description);
-    void ShowPreview(const QString &path);
+    static QString &lastFolder();
+    static QString startFolder();
+    void applyPatterns(const QString &description);
+    void showPreview(const QString &path);
 
-    QList<TFilter> FFilters;
-    TPicturePreview *FPreview = nullptr;
-    QLabel *FPictureSize = nullptr;
+    QList<Filter> m_filters;
+    PicturePreview *m_preview = nullptr;
+    QLabel *m_pictureSize = nullptr;
 };

@@ -2,22 +2,22 @@
 // The system settings dialog: start with the session, random order and the change interval.
 // Shows the stored values; saving stores them and retimes the running change timer.
 
-#include "ui_UsystemSet.h"
+#include "ui_SystemSettingsDialog.h"
 
 #include <QDialog>
 
-class TfrmSystemSet : public QDialog, public Ui::TfrmSystemSet {
+class SystemSettingsDialog : public QDialog, public Ui::SystemSettingsDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmSystemSet(QWidget *owner);
+    explicit SystemSettingsDialog(QWidget *owner);
 
-    void FormShow();
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void showStoredSettings();
+    void saveSettings();
+    void closeWithoutSaving();
 
     // The field's value for a stored interval: whole minutes, within the field's range.
-    static int IntervalFieldValue(qint64 intervalMs);
+    static int intervalFieldValue(qint64 intervalMs);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,31 +4,31 @@
 
 #include <QListWidget>
 
-class TPicListBox : public QListWidget {
+class PictureListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    explicit TPicListBox(QWidget *parent = nullptr);
+    explicit PictureListBox(QWidget *parent = nullptr);
 
     // Width in pixels the contents can be scrolled across, at least; a longer path widens it.
-    void SetHorizontalExtent(int pixels);
-    int HorizontalExtent() const { return FHorizontalExtent; }
+    void setHorizontalExtent(int pixels);
+    int horizontalExtent() const { return m_horizontalExtent; }
     // The set height, or the font's when a stand-in face is taller (descenders stay whole).
-    int ItemHeight() const;
-    void SetItemHeight(int pixels);
+    int itemHeight() const;
+    void setItemHeight(int pixels);
 
-    QStringList Items() const;
+    QStringList items() const;
     // The focus item's text (the item last clicked, selected or not); empty when none.
-    QString CurrentText() const;
+    QString currentText() const;
 
 Q_SIGNALS:
     // A click on an item, or the keyboard moving the focus item: time to show its picture.
-    void Click();
+    void pictureClicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    int FHorizontalExtent = 0;
-    int FItemHeight = 16;
+    int m_horizontalExtent = 0;
+    int m_itemHeight = 16;
 };

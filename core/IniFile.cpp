@@ -1,5 +1,5 @@
-#include "core/uIniFile.h"
-#include "base/uErrors.h"
+#include "core/IniFile.h"
+#include "base/Errors.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -7,13 +7,13 @@
 namespace {
 
 // The file as byte lines, so that lines we do not touch are written back byte for byte.
-struct TIniLines {
+struct IniLines {
     QList<QByteArray> lines;   // without their '\n'; a trailing '\r' is kept
     bool crlf = false;
 
-    static TIniLines load(const QString &fileName)
+    static IniLines load(const QString &fileName)
     {
-        TIniLines ini;
+        IniLines ini;
         QFile f(fileName);
         if (!f.open(QIODevice::ReadOnly))
             return ini;
@@ -48,7 +48,7 @@ QString trimmedLine(const QByteArray &line)
     return text.trimmed();
 }
 
-// "[Name]" -> Name; empty optional for lines that are not section headers.
+// "[Name]" -> name; empty optional for lines that are not section headers.
 std::optional<QString> sectionName(const QByteArray &line)
 {
     const QString t = trimmedLine(line);
@@ -78,7 +78,7 @@ bool sameName(const QString &a, const QString &b)
 }
 
 // Index range [first, end) of the first section called name; first == -1 when absent.
-std::pair<qsizetype, qsizetype> findSection(const TIniLines &ini, const QString &name)
+std::pair<qsizetype, qsizetype> findSection(const IniLines &ini, const QString &name)
 {
     qsizetype first = -1;
     for (qsizetype i = 0; i < ini.lines.size(); ++i) {
@@ -93,7 +93,7 @@ std::pair<qsizetype, qsizetype> findSection(const TIniLines &ini, const QString 
     return {first, ini.lines.size()};
 }
 
-qsizetype findKey(const TIniLines &ini, std::pair<qsizetype, qsizetype> section, const QString &key)
+qsizetype findKey(const IniLines &ini, std::pair<qsizetype, qsizetype> section, const QString &key)
 {
     for (qsizetype i = section.first; i < section.second; ++i) {
         const auto k = keyName(ini.lines[i]);
@@ -134,7 +134,7 @@ std::optional<qint64> parseDigits(QStringView digits, int base)
 
 } // namespace
 
-std::optional<qint32> TIniFile::ParseInteger(const QString &text)
+std::optional<qint32> IniFile::parseInteger(const QString &text)
 {
     QStringView s(text);
     while (!s.isEmpty() && (s.front() == QLatin1Char(' ') || s.front() == QLatin1Char('\t')))
@@ -168,9 +168,9 @@ std::optional<qint32> TIniFile::ParseInteger(const QString &text)
     return static_cast<qint32>(value);
 }
 
-std::optional<QString> TIniFile::ReadString(const QString &section, const QString &key) const
+std::optional<QString> IniFile::readString(const QString &section, const QString &key) const
 {
-    const TIniLines ini = TIniLines::load(FFileName);
+    const IniLines ini = IniLines::load(m_fileName);
     const auto range = findSection(ini, section);
     if (range.first < 0)
         return std::nullopt;
@@ -180,22 +180,22 @@ std::optional<QString> TIniFile::ReadString(const QString &section, const QStrin
     return valueOf(ini.lines[at]);
 }
 
-qint32 TIniFile::ReadInteger(const QString &section, const QString &key, qint32 def) const
+qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 def) const
 {
-    const auto text = ReadString(section, key);
+    const auto text = readString(section, key);
     if (!text)
         return def;
-    return ParseInteger(*text).value_or(def);
+    return parseInteger(*text).value_or(def);
 }
 
-bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const
+bool IniFile::readBool(const QString &section, const QString &key, bool def) const
 {
-    return ReadInteger(section, key, def ? 1 : 0) != 0;
+    return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    TIniLines ini = TIniLines::load(FFileName);
+    IniLines ini = IniLines::load(m_fileName);
     const QByteArray eol = ini.crlf ? QByteArrayLiteral("\r") : QByteArray();
     const auto range = findSection(ini, section);
     if (range.first < 0) {
@@ -213,16 +213,16 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         ini.lines.insert(insertAt, key.toUtf8() + '=' + value.toUtf8() + eol);
     }
 
-    if (!fs::WriteFileAtomically(FFileName, ini.join()))
-        throw EIniFileError(QStringLiteral("Unable to write to %1").arg(FFileName));
+    if (!fs::writeFileAtomically(m_fileName, ini.join()))
+        throw IniFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 
-void TIniFile::WriteInteger(const QString &section, const QString &key, qint64 value)
+void IniFile::writeInteger(const QString &section, const QString &key, qint64 value)
 {
-    WriteString(section, key, QString::number(value));
+    writeString(section, key, QString::number(value));
 }
 
-void TIniFile::WriteBool(const QString &section, const QString &key, bool value)
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -1,9 +1,9 @@
-#include "core/uLocalPicFile.h"
+#include "core/PictureListFile.h"
 
 #include "platform/AtomicFile.h"
 
-#include "core/uConfig.h"
-#include "base/uErrors.h"
+#include "core/Config.h"
+#include "base/Errors.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -22,7 +22,7 @@
 
 // The file is an XML document in GB2312:
 //   <?xml version="1.0" encoding="GB2312"?>
-//   <PicInfo><PicItem><FileName>path</FileName></PicItem>...</PicInfo>
+//   <PicInfo><PicItem><fileName>path</fileName></PicItem>...</PicInfo>
 // without indentation. A path character that GB2312 lacks is written as a numeric character
 // reference by libxml2's encoder, so every path survives unchanged. Reading accepts any
 // encoding libxml2 knows. For each element child of the root, in order, its first child element
@@ -90,7 +90,7 @@ void checkStorable(const QString &path)
         const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
                 || (c >= 0xE000 && c <= 0xFFFD);
         if (!allowed)
-            throw EXmlError(QStringLiteral("The picture list cannot hold the character U+%1 "
+            throw PictureListFileError(QStringLiteral("The picture list cannot hold the character U+%1 "
                                            "at position %2 of the path \"%3\"")
                                     .arg(uint(c), 4, 16, QLatin1Char('0'))
                                     .arg(i + 1)
@@ -163,9 +163,9 @@ QString sourceLine(const QByteArray &source, int line, const char *encoding)
     return result;
 }
 
-EXmlError parseError(const QString &reason, int line, const QString &text)
+PictureListFileError parseError(const QString &reason, int line, const QString &text)
 {
-    return EXmlError(reason + QStringLiteral("\nLine: ") + QString::number(line) + u'\n' + text);
+    return PictureListFileError(reason + QStringLiteral("\nLine: ") + QString::number(line) + u'\n' + text);
 }
 
 QByteArray readSource(const QString &fileName)
@@ -215,7 +215,7 @@ bool isNamed(const xmlNode *node, const char *name)
 // strings once it is gone: the strings then lie together where the tree was, instead of
 // between its freed pieces (which glibc would keep for good; a list of a million entries
 // would leave the program 500 MB larger for as long as it runs).
-struct TRawEntries {
+struct RawEntries {
     QByteArray text;                  // UTF-8, one entry after the other
     std::vector<qsizetype> ends;      // where each entry ends in text
 
@@ -234,19 +234,19 @@ struct TRawEntries {
 
 // Text and CDATA pieces make up the path. Anything else inside (an element, a comment, an
 // entity reference that was left unexpanded) does not count as text.
-void appendTextOf(const xmlNode *fileName, TRawEntries &raw)
+void appendTextOf(const xmlNode *fileName, RawEntries &raw)
 {
     for (const xmlNode *piece = fileName->children; piece; piece = piece->next) {
         if (piece->type != XML_TEXT_NODE && piece->type != XML_CDATA_SECTION_NODE)
-            throw EXmlError(kSingleTextNode);
+            throw PictureListFileError(kSingleTextNode);
         raw.text += reinterpret_cast<const char *>(piece->content);
     }
     raw.ends.push_back(raw.text.size());
 }
 
-TRawEntries entries(const xmlNode *root)
+RawEntries entries(const xmlNode *root)
 {
-    TRawEntries raw;
+    RawEntries raw;
     if (!root)
         return raw;
     for (const xmlNode *item = root->children; item; item = item->next) {
@@ -264,54 +264,54 @@ TRawEntries entries(const xmlNode *root)
 
 } // namespace
 
-TLocalPicFile::TLocalPicFile()
+PictureListFile::PictureListFile()
 {
     // The default list is written only when there is no list yet: a lost start counter must
     // not wipe the user's pictures.
-    if (GetConfig().GetRunTimes() == 0 && !QFileInfo::exists(FileName()))
-        CreateDefaultPicList();
+    if (config().runTimes() == 0 && !QFileInfo::exists(fileName()))
+        createDefaultPicList();
     else
-        FPicList = LoadPicList();
+        m_picList = loadPicList();
 }
 
-QStringList TLocalPicFile::LoadPicList()
+QStringList PictureListFile::loadPicList()
 {
-    return ReadListFile(FileName());
+    return readListFile(fileName());
 }
 
-void TLocalPicFile::SavePicList(const QStringList &list)
+void PictureListFile::savePicList(const QStringList &list)
 {
-    WriteListFile(FileName(), list);
-    FPicList = list;
+    writeListFile(fileName(), list);
+    m_picList = list;
 }
 
-QStringList TLocalPicFile::GetPicList()
+QStringList PictureListFile::picList()
 {
-    return FPicList;
+    return m_picList;
 }
 
-void TLocalPicFile::ReloadPicList()
+void PictureListFile::reloadPicList()
 {
-    FPicList = LoadPicList();
+    m_picList = loadPicList();
 }
 
-void TLocalPicFile::CreateDefaultPicList()
+void PictureListFile::createDefaultPicList()
 {
     QStringList list;
     for (int n = 1; n <= 5; ++n)
-        list.append(GetConfig().FAppPath + QStringLiteral("Wallpaper/%1.JPG").arg(n));
-    SavePicList(list);
+        list.append(config().m_appPath + QStringLiteral("Wallpaper/%1.JPG").arg(n));
+    savePicList(list);
 }
 
-QString TLocalPicFile::FileName()
+QString PictureListFile::fileName()
 {
-    return GetConfig().FAppPath + QStringLiteral("PictureList.xml");
+    return config().m_appPath + QStringLiteral("PictureList.xml");
 }
 
-QStringList TLocalPicFile::ReadListFile(const QString &fileName)
+QStringList PictureListFile::readListFile(const QString &fileName)
 {
     initXml();
-    TRawEntries raw;
+    RawEntries raw;
     {
         const QByteArray source = readSource(fileName);
         const XmlDocPtr doc = parse(source);
@@ -320,7 +320,7 @@ QStringList TLocalPicFile::ReadListFile(const QString &fileName)
     return raw.toStrings();
 }
 
-QByteArray TLocalPicFile::Serialize(const QStringList &list)
+QByteArray PictureListFile::serialize(const QStringList &list)
 {
     initXml();
     for (const QString &path : list)
@@ -332,7 +332,7 @@ QByteArray TLocalPicFile::Serialize(const QStringList &list)
     const XmlBufferPtr buffer(checked(xmlBufferCreate()));
     const xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(kFileEncoding);
     if (!encoder)
-        throw EXmlError(QStringLiteral("No %1 encoder is available").arg(QLatin1String(kFileEncoding)));
+        throw PictureListFileError(QStringLiteral("No %1 encoder is available").arg(QLatin1String(kFileEncoding)));
     XmlOutputPtr out(xmlOutputBufferCreateBuffer(buffer.get(), encoder));
     if (!out) {
         xmlCharEncCloseFunc(encoder);
@@ -356,18 +356,18 @@ QByteArray TLocalPicFile::Serialize(const QStringList &list)
     const int error = out->error;
     const int closed = xmlOutputBufferClose(out.release());   // flushes through the encoder
     if (error != 0 || closed < 0)
-        throw EXmlError(QStringLiteral("Unable to encode the picture list"));
+        throw PictureListFileError(QStringLiteral("Unable to encode the picture list"));
     return QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())),
                       xmlBufferLength(buffer.get()));
 }
 
-void TLocalPicFile::WriteListFile(const QString &fileName, const QStringList &list)
+void PictureListFile::writeListFile(const QString &fileName, const QStringList &list)
 {
-    const QByteArray bytes = Serialize(list);
+    const QByteArray bytes = serialize(list);
     const auto fail = [&fileName](const QString &reason) {
-        return EXmlError(QStringLiteral("Unable to write to %1 (%2)")
+        return PictureListFileError(QStringLiteral("Unable to write to %1 (%2)")
                                  .arg(QDir::toNativeSeparators(fileName), reason));
     };
-    if (!fs::WriteFileAtomically(fileName, bytes))
+    if (!fs::writeFileAtomically(fileName, bytes))
         throw fail(qt_error_string(errno));
 }

@@ -2,23 +2,23 @@
 // The about dialog: the program's name and version, the maker's contact lines and a home
 // page link that opens in the user's browser.
 
-#include "ui_UAbout.h"
+#include "ui_AboutDialog.h"
 
 #include <QDialog>
 
-class TfrmAbout : public QDialog, public Ui::TfrmAbout {
+class AboutDialog : public QDialog, public Ui::AboutDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmAbout(QWidget *owner);
+    explicit AboutDialog(QWidget *owner);
 
     // The build's settings.
-    static QString HomePage();
-    static QString ContactEmail();
-    static QString ContactIm();
+    static QString homePage();
+    static QString contactEmail();
+    static QString contactIm();
 
-    void FormCreate();
-    void lblHomePageClick();
+    void showProductInfo();
+    void openHomePage();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

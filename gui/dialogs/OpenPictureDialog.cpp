@@ -1,4 +1,4 @@
-#include "gui/dialogs/PictureFileDialog.h"
+#include "gui/dialogs/OpenPictureDialog.h"
 
 #include "gui/dialogs/PicturePreview.h"
 
@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-const QString TOpenPictureDialog::kFilter = QStringLiteral(
+const QString OpenPictureDialog::kFilter = QStringLiteral(
     "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|Bitmaps (*.bmp)|*.bmp|"
     "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
 
@@ -20,25 +20,25 @@ namespace {
 const QString kNoPicture = QStringLiteral("(无)");
 }
 
-QList<TOpenPictureDialog::TFilter> TOpenPictureDialog::ParseFilter(const QString &filter)
+QList<OpenPictureDialog::Filter> OpenPictureDialog::parseFilter(const QString &filter)
 {
-    QList<TFilter> filters;
+    QList<Filter> filters;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         filters.append({parts[i], parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)});
     return filters;
 }
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget *owner)
+OpenPictureDialog::OpenPictureDialog(QWidget *owner)
     : QFileDialog(owner)
-    , FFilters(ParseFilter(kFilter))
+    , m_filters(parseFilter(kFilter))
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setWindowTitle(QStringLiteral("打开"));
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
     setSizeGripEnabled(true);
-    setDirectory(StartFolder());
+    setDirectory(startFolder());
     setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围:"));
     setLabelText(QFileDialog::FileName, QStringLiteral("文件名(&N):"));
     setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(&T):"));
@@ -48,22 +48,22 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget *owner)
     // The descriptions are shown as they are written. Qt reads patterns only when they are
     // separated by spaces, so each filter's patterns are handed to the file list directly.
     QStringList descriptions;
-    for (const TFilter &f : std::as_const(FFilters))
+    for (const Filter &f : std::as_const(m_filters))
         descriptions << f.description;
     setNameFilters(descriptions);
-    ApplyPatterns(descriptions.value(0));
-    connect(this, &QFileDialog::filterSelected, this, &TOpenPictureDialog::ApplyPatterns);
+    applyPatterns(descriptions.value(0));
+    connect(this, &QFileDialog::filterSelected, this, &OpenPictureDialog::applyPatterns);
 
     // The preview column beside the file list, and the read-only box, shown checked.
     auto *previewColumn = new QFrame(this);
     previewColumn->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto *column = new QVBoxLayout(previewColumn);
-    FPictureSize = new QLabel(kNoPicture, previewColumn);
-    FPictureSize->setAlignment(Qt::AlignCenter);
-    FPreview = new TPicturePreview(previewColumn);
-    FPreview->setMinimumSize(180, 180);
-    column->addWidget(FPictureSize);
-    column->addWidget(FPreview, 1);
+    m_pictureSize = new QLabel(kNoPicture, previewColumn);
+    m_pictureSize->setAlignment(Qt::AlignCenter);
+    m_preview = new PicturePreview(previewColumn);
+    m_preview->setMinimumSize(180, 180);
+    column->addWidget(m_pictureSize);
+    column->addWidget(m_preview, 1);
     auto *readOnly = new QCheckBox(QStringLiteral("以只读方式打开(&R)"), this);
     readOnly->setChecked(true);
     if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
@@ -72,12 +72,12 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget *owner)
     }
     resize(760, 440);
 
-    connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
+    connect(this, &QFileDialog::currentChanged, this, &OpenPictureDialog::showPreview);
 }
 
-void TOpenPictureDialog::ApplyPatterns(const QString &description)
+void OpenPictureDialog::applyPatterns(const QString &description)
 {
-    for (const TFilter &f : std::as_const(FFilters)) {
+    for (const Filter &f : std::as_const(m_filters)) {
         if (f.description != description)
             continue;
         if (auto *model = findChild<QFileSystemModel *>())
@@ -86,38 +86,38 @@ void TOpenPictureDialog::ApplyPatterns(const QString &description)
     }
 }
 
-void TOpenPictureDialog::ShowPreview(const QString &path)
+void OpenPictureDialog::showPreview(const QString &path)
 {
-    const QImage picture = LoadPreviewPicture(path);
+    const QImage picture = loadPreviewPicture(path);
     if (picture.isNull()) {
-        FPreview->Clear();
-        FPictureSize->setText(kNoPicture);
+        m_preview->clear();
+        m_pictureSize->setText(kNoPicture);
         return;
     }
-    FPreview->SetPicture(picture);
-    FPictureSize->setText(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
+    m_preview->setPicture(picture);
+    m_pictureSize->setText(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
 }
 
-QString &TOpenPictureDialog::LastFolder()
+QString &OpenPictureDialog::lastFolder()
 {
     static QString folder;
     return folder;
 }
 
-QString TOpenPictureDialog::StartFolder()
+QString OpenPictureDialog::startFolder()
 {
     // Where the user chose from last time; at first the pictures folder, else home.
-    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir())
-        return LastFolder();
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
+        return lastFolder();
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
-QStringList TOpenPictureDialog::Choose(QWidget *owner)
+QStringList OpenPictureDialog::choose(QWidget *owner)
 {
-    TOpenPictureDialog dialog(owner);
+    OpenPictureDialog dialog(owner);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    LastFolder() = dialog.directory().absolutePath();
+    lastFolder() = dialog.directory().absolutePath();
     return dialog.selectedFiles();
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The picture settings dialog: the user edits a copy of the picture list in the list box,
+// previews entries, and hands the edited list to the engine with "保存".
+
+#include "ui_PictureListDialog.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+class PictureListDialog : public QDialog, public Ui::PictureListDialog {
+    Q_OBJECT
+
+public:
+    // Asks the user for picture files: their full paths in the order chosen, none when cancelled.
+    using ChoosePictures = std::function<QStringList(QWidget *owner)>;
+
+    // Reads the stored list into the list box (see loadPictureList).
+    explicit PictureListDialog(QWidget *owner);
+
+    // The open-picture dialog; the real file dialog unless replaced.
+    ChoosePictures choosePictures;
+
+    void loadPictureList();
+    void addPictures();
+    void removeSelectedPictures();
+    void previewFocusedPicture();
+    void savePictureList();
+    void closeWithoutSaving();
+};
