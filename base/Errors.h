@@ -39,7 +39,7 @@ public:
     using AppError::AppError;
 };
 
-// picture list file that cannot be read or written.
+// Picture list file that cannot be read or written.
 class PictureListFileError : public AppError {
 public:
     using AppError::AppError;

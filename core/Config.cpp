@@ -1,6 +1,6 @@
 #include "core/Config.h"
 
-#include "platform/linux/XdgSessionStore.h"
+#include "platform/SessionStore.h"
 
 #include <QDate>
 #include <QDir>
@@ -154,14 +154,9 @@ void prepareAppFolder(const QString &appFolder, const QString &exeFolder)
 Config &config()
 {
     auto &config = globalConfig();
-    if (!config) {
-        const QString exeFolder = executableFolder();
-        const QString appFolder = appFolderFor(exeFolder);
-        if (appFolder != exeFolder)
-            prepareAppFolder(appFolder, exeFolder);
-        config = std::make_unique<Config>(appFolder, executableFile(),
-                                           std::make_unique<XdgSessionStore>());
-    }
+    // Installed by the program's composition root (or a tool or test) before any use.
+    if (!config)
+        qFatal("no settings store installed");
     return *config;
 }
 

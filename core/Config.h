@@ -19,8 +19,9 @@ public:
     Config(const Config &) = delete;
     Config &operator=(const Config &) = delete;
 
-    const QString m_appPath;   // ends in '/'
-    const QString m_exePath;
+    // The program's folder, ending in '/', and the executable the autostart entry names.
+    const QString &appPath() const { return m_appPath; }
+    const QString &exePath() const { return m_exePath; }
 
     bool changePicRandom() const;
     void setChangePicRandom(bool value);
@@ -42,13 +43,16 @@ public:
     IniFile &iniFile() { return m_iniFile; }
 
 private:
+    const QString m_appPath;
+    const QString m_exePath;
     IniFile m_iniFile;
     std::unique_ptr<SessionStore> m_registry;
 };
 
-// The process-wide store, created on first use beside the running executable.
+// The process-wide store the engine's parts read; installed by the composition root (tests
+// and tools install one on a folder of their own). Using it before then is a fault.
 Config &config();
-// Replaces the process-wide store (tests and tools run on a folder of their own).
+// Installs (or, with nullptr, removes) the process-wide store.
 void setConfig(std::unique_ptr<Config> config);
 // Full path of the real executable (/proc/self/exe), links resolved.
 QString executableFile();

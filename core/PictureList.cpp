@@ -20,7 +20,10 @@ void PictureList::setCurrentIndex(qint32 index)
 
 qint32 PictureList::randomIndex() const
 {
-    return static_cast<qint32>(QRandomGenerator::global()->bounded(static_cast<quint32>(m_picList.size())));
+    const auto bound = static_cast<qint32>(m_picList.size());
+    if (m_randomDraw)
+        return m_randomDraw(bound);
+    return static_cast<qint32>(QRandomGenerator::global()->bounded(static_cast<quint32>(bound)));
 }
 
 void PictureList::step(bool forward)

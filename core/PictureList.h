@@ -3,6 +3,7 @@
 // read and written at every use; storing the list is left to descendants.
 
 #include <QStringList>
+#include <functional>
 
 class PictureList {
 public:
@@ -24,6 +25,10 @@ public:
     void moveNext();
     void deleteCurrent();
 
+    // Draws an index in 0 .. bound - 1 for the random order; a fresh random draw unless set.
+    using RandomDraw = std::function<qint32(qint32 bound)>;
+    void setRandomDraw(RandomDraw draw) { m_randomDraw = std::move(draw); }
+
     qsizetype count() const { return m_picList.size(); }
     // Throws ListIndexError outside 0 .. count() - 1.
     const QString &item(qint64 index) const;
@@ -32,6 +37,7 @@ protected:
     QStringList m_picList;
 
 private:
+    RandomDraw m_randomDraw;
     void step(bool forward);
     qint32 randomIndex() const;
 };

@@ -299,13 +299,13 @@ void PictureListFile::createDefaultPicList()
 {
     QStringList list;
     for (int n = 1; n <= 5; ++n)
-        list.append(config().m_appPath + QStringLiteral("Wallpaper/%1.JPG").arg(n));
+        list.append(config().appPath() + QStringLiteral("Wallpaper/%1.JPG").arg(n));
     savePicList(list);
 }
 
 QString PictureListFile::fileName()
 {
-    return config().m_appPath + QStringLiteral("PictureList.xml");
+    return config().appPath() + QStringLiteral("PictureList.xml");
 }
 
 QStringList PictureListFile::readListFile(const QString &fileName)

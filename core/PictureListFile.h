@@ -19,7 +19,7 @@ public:
     void reloadPicList() override;
     void createDefaultPicList();
 
-    static QString fileName();   // m_appPath + "PictureList.xml"
+    static QString fileName();   // config().appPath() + "PictureList.xml"
 
     // The file format on its own, for tools and tests.
     static QStringList readListFile(const QString &fileName);

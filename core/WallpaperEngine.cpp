@@ -30,7 +30,7 @@ WallpaperEngine::~WallpaperEngine() = default;
 
 QString WallpaperEngine::bitmapFileName()
 {
-    return config().m_appPath + QStringLiteral("Wallpaper.bmp");
+    return config().appPath() + QStringLiteral("Wallpaper.bmp");
 }
 
 void WallpaperEngine::notify(const QString &message)

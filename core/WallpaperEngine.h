@@ -37,7 +37,7 @@ public:
     void setCurrentIndex(qint32 index) { m_picFile->setCurrentIndex(index); }
     void convertJpegToBitmap(const QString &source, const QString &dest);
 
-    static QString bitmapFileName();   // m_appPath + "Wallpaper.bmp"
+    static QString bitmapFileName();   // config().appPath() + "Wallpaper.bmp"
 
 private:
     void notify(const QString &message);

@@ -25,7 +25,7 @@ public:
     virtual void openUrl(const QString &url) = 0;
 };
 
-// balloons at the tray icon: title, text, information icon, time-out.
+// Balloons at the tray icon: title, text, information icon, time-out.
 class Balloons {
 public:
     virtual ~Balloons() = default;

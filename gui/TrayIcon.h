@@ -1,6 +1,6 @@
 #pragma once
 // The icon in the notification area: the program's icon, its tooltip, the menu on a left or a
-// right click, and balloons. balloons go to the desktop's notification service when one runs,
+// right click, and balloons. Balloons go to the desktop's notification service when one runs,
 // otherwise to the tray's own balloon.
 //
 // A tray that is not there yet (the panel starts after us) is waited for; when none turns up,

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TrayWindow *trayWindow = nullptr;
-
 namespace {
 
 constexpr int kAdIntervalMs = 600000;
@@ -23,16 +21,16 @@ const QString kPrompt = QStringLiteral("提示");
 
 } // namespace
 
-TrayWindow::TrayWindow(TrayWindowParts deps, QWidget *parent)
+TrayWindow::TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent)
     : QWidget(parent)
     , changeTimer(new LongTimer(this))
     , adTimer(new QTimer(this))
     , trayMenu(new QMenu(this))
-    , m_deps(std::move(deps))
+    , m_settings(settings)
+    , m_parts(std::move(parts))
 {
     // The icons live in this library's resources, which a static library must register itself.
     Q_INIT_RESOURCE(resources);
-    trayWindow = this;
     setWindowTitle(QStringLiteral("Lumiva壁纸桌面软件"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(204, 99);
@@ -43,18 +41,14 @@ TrayWindow::TrayWindow(TrayWindowParts deps, QWidget *parent)
     connect(adTimer, &QTimer::timeout, this, [this] { guarded([this] { adTimerElapsed(); }); });
     adTimer->start(kAdIntervalMs);
 
-    if (m_deps.withTrayIcon) {
+    if (m_parts.withTrayIcon) {
         // In the tray from the start, with an empty tooltip until creation sets it.
         trayIcon = new TrayIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")), trayMenu, this);
         connect(trayIcon, &TrayIcon::trayMissing, this, &QWidget::setVisible);
     }
 }
 
-TrayWindow::~TrayWindow()
-{
-    if (trayWindow == this)
-        trayWindow = nullptr;
-}
+TrayWindow::~TrayWindow() = default;
 
 QAction *TrayWindow::addItem(QMenu *menu, const QString &caption, const char *icon, void (TrayWindow::*handler)())
 {
@@ -105,13 +99,13 @@ void TrayWindow::buildFallbackFace()
 
 void TrayWindow::guarded(const std::function<void()> &handler)
 {
-    gui::guarded(*m_deps.prompts, nullptr, handler);
+    gui::guarded(*m_parts.prompts, nullptr, handler);
 }
 
 Balloons &TrayWindow::balloons()
 {
-    if (m_deps.balloons)
-        return *m_deps.balloons;
+    if (m_parts.balloons)
+        return *m_parts.balloons;
     return *trayIcon;
 }
 
@@ -122,11 +116,11 @@ void TrayWindow::start()
 
     guarded([this] {
         try {
-            m_engine = std::make_unique<WallpaperEngine>(*m_deps.desktop);
+            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop);
         } catch (...) {
             // An unreadable list must not leave the program without an engine, nor be
             // overwritten: run on an empty list until a reload or a save brings one back.
-            m_engine = std::make_unique<WallpaperEngine>(*m_deps.desktop, PictureListFile::EmptyStart{});
+            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop, PictureListFile::EmptyStart{});
             throw;
         }
     });
@@ -137,11 +131,11 @@ void TrayWindow::start()
         if (trayIcon)
             trayIcon->setHint(title);
         setWindowTitle(title);
-        changeTimer->setInterval(config().picChangeIntervalMs());
+        changeTimer->setInterval(m_settings.picChangeIntervalMs());
         changeTimer->setEnabled(true);
-        if (config().runTimes() <= 1)
+        if (m_settings.runTimes() <= 1)
             showTrayMessage(QStringLiteral("%1 已经在这里运行了。").arg(title));
-        config().setRunTimes(config().runTimes() + 1);
+        m_settings.setRunTimes(m_settings.runTimes() + 1);
     });
 }
 
@@ -177,8 +171,8 @@ void TrayWindow::showTrayMessage(const QString &msg)
 
 void TrayWindow::adTimerElapsed()
 {
-    if (m_deps.adTick)
-        m_deps.adTick();
+    if (m_parts.adTick)
+        m_parts.adTick();
 }
 
 void TrayWindow::toggleAutoChange()
@@ -217,7 +211,7 @@ void TrayWindow::removeCurrentPicture()
 
 void TrayWindow::openProgramFolder()
 {
-    m_deps.shell->openFolder(config().m_appPath);
+    m_parts.shell->openFolder(m_settings.appPath());
 }
 
 void TrayWindow::openPictureFolder()
@@ -225,30 +219,36 @@ void TrayWindow::openPictureFolder()
     const QString path = m_engine->currentFileName();
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (!folder.isEmpty())
-        m_deps.shell->openFolder(folder);
+        m_parts.shell->openFolder(folder);
+}
+
+DialogContext TrayWindow::dialogContext()
+{
+    return {*m_engine, m_settings, prompts(), shell(),
+            [this](qint64 intervalMs) { changeTimer->setInterval(intervalMs); }};
 }
 
 void TrayWindow::showModalDialog(const DialogFactory &factory)
 {
     if (!factory)
         return;
-    std::unique_ptr<QDialog> dialog = factory(this);
+    std::unique_ptr<QDialog> dialog = factory(dialogContext(), this);
     dialog->exec();
 }
 
 void TrayWindow::showPictureListDialog()
 {
-    showModalDialog(m_deps.picSet);
+    showModalDialog(m_parts.pictureListDialog);
 }
 
 void TrayWindow::showSystemSettingsDialog()
 {
-    showModalDialog(m_deps.systemSet);
+    showModalDialog(m_parts.systemSettingsDialog);
 }
 
 void TrayWindow::showAboutDialog()
 {
-    showModalDialog(m_deps.about);
+    showModalDialog(m_parts.aboutDialog);
 }
 
 void TrayWindow::exitProgram()

@@ -3,6 +3,8 @@
 // icon, owns the wallpaper engine, runs the change timer and turns the engine's notices into
 // balloons. Everything the user does starts from the tray icon's menu.
 
+#include "gui/DialogContext.h"
+#include "gui/ErrorBox.h"
 #include "gui/LongTimer.h"
 #include "gui/Services.h"
 
@@ -14,20 +16,22 @@
 class QAction;
 class QDialog;
 class QMenu;
+class Config;
 class DesktopWallpaper;
 class TrayIcon;
 class WallpaperEngine;
 
-// Makes one of the dialogs with the given owner; an empty factory opens nothing.
-using DialogFactory = std::function<std::unique_ptr<QDialog>(QWidget *owner)>;
+// Makes one of the dialogs with the given owner and context; an empty factory opens nothing.
+using DialogFactory = std::function<std::unique_ptr<QDialog>(const DialogContext &context, QWidget *owner)>;
 
+// The services the tray window uses, made by the program's composition root (or a test).
 struct TrayWindowParts {
     std::unique_ptr<DesktopWallpaper> desktop;
     std::unique_ptr<UserPrompts> prompts;
     std::unique_ptr<Shell> shell;
-    // balloons; empty means the tray icon's own.
+    // Balloons; empty means the tray icon's own.
     std::unique_ptr<Balloons> balloons;
-    DialogFactory picSet, systemSet, about;
+    DialogFactory pictureListDialog, systemSettingsDialog, aboutDialog;
     // The corner window's schedule, called on each tick of adTimer.
     std::function<void()> adTick;
     // Whether to put an icon into the tray (tests drive the menu without one).
@@ -38,9 +42,10 @@ class TrayWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr const char *kTitle = "Lumiva桌面壁纸软件";
+    static constexpr const char *kTitle = gui::kProgramTitle;
 
-    explicit TrayWindow(TrayWindowParts deps, QWidget *parent = nullptr);
+    // settings outlives the window.
+    TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent = nullptr);
     ~TrayWindow() override;
 
     // Creation: engine, notices, title, timer, greeting, start counter.
@@ -48,7 +53,12 @@ public:
     // Releases the engine (the menu's exit command closes the window).
     void stop();
 
-    std::unique_ptr<WallpaperEngine> m_engine;
+    // The engine exists from start() until stop().
+    WallpaperEngine &engine() { return *m_engine; }
+    bool hasEngine() const { return m_engine != nullptr; }
+    // What the dialogs get; valid while the engine exists.
+    DialogContext dialogContext();
+
     LongTimer *changeTimer;
     QTimer *adTimer;
     QMenu *trayMenu;
@@ -74,8 +84,8 @@ public:
 
     // Runs a handler; whatever it throws ends in the error box.
     void guarded(const std::function<void()> &handler);
-    UserPrompts &prompts() { return *m_deps.prompts; }
-    Shell &shell() { return *m_deps.shell; }
+    UserPrompts &prompts() { return *m_parts.prompts; }
+    Shell &shell() { return *m_parts.shell; }
 
     // Opens a dialog modally and releases it afterwards, also when showing it fails.
     void showModalDialog(const DialogFactory &factory);
@@ -89,9 +99,7 @@ private:
     QAction *addItem(QMenu *menu, const QString &caption, const char *icon, void (TrayWindow::*handler)());
     Balloons &balloons();
 
-    TrayWindowParts m_deps;
+    Config &m_settings;
+    TrayWindowParts m_parts;
+    std::unique_ptr<WallpaperEngine> m_engine;
 };
-
-// The one main window (set while it exists); dialogs and the corner window reach the engine
-// and the change timer through it.
-extern TrayWindow *trayWindow;

@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         const int version = int(round % 2);
         config().setCurrentIndex(crashversions::CurrentIndex(version));
         pictures.savePicList(lists[version]);
-        convertJpegToBitmapFile(jpegs[version], config().m_appPath + QStringLiteral("Wallpaper.bmp"));
+        convertJpegToBitmapFile(jpegs[version], config().appPath() + QStringLiteral("Wallpaper.bmp"));
         std::fputc('.', stdout);
         std::fflush(stdout);
     }

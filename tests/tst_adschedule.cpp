@@ -33,7 +33,7 @@ struct AdFixture {
             launched << request;
             return launchSucceeds;
         };
-        return AdSchedule(base, std::move(deps));
+        return AdSchedule(config(), base, std::move(deps));
     }
 
     // The program ends and starts again on the same folder.

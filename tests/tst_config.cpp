@@ -14,7 +14,7 @@ private Q_SLOTS:
     {
         TestHome home;
         Config &c = config();
-        QCOMPARE(c.m_appPath, home.appPath());
+        QCOMPARE(c.appPath(), home.appPath());
         QCOMPARE(c.changePicRandom(), false);
         QCOMPARE(c.currentIndex(), 0);
         QCOMPARE(c.jpgCompressQuality(), 80);

@@ -2,7 +2,9 @@
 // services are test doubles.
 
 #include "tests/FakeServices.h"
+#include "gui/dialogs/IntervalEdit.h"
 #include "gui/dialogs/OpenPictureDialog.h"
+#include "gui/dialogs/PictureListBox.h"
 #include "gui/dialogs/PicturePreview.h"
 #include "tests/RecordingWallpaper.h"
 #include "tests/TestSupport.h"
@@ -53,10 +55,16 @@ struct DialogFixture {
         deps.shell = std::move(s);
         deps.balloons = std::make_unique<FakeBalloons>();
         deps.withTrayIcon = false;
-        deps.picSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<PictureListDialog>(owner); };
-        deps.systemSet = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<SystemSettingsDialog>(owner); };
-        deps.about = [](QWidget *owner) -> std::unique_ptr<QDialog> { return std::make_unique<AboutDialog>(owner); };
-        main = std::make_unique<TrayWindow>(std::move(deps));
+        deps.pictureListDialog = [](const DialogContext &context, QWidget *owner) -> std::unique_ptr<QDialog> {
+            return std::make_unique<PictureListDialog>(context, owner);
+        };
+        deps.systemSettingsDialog = [](const DialogContext &context, QWidget *owner) -> std::unique_ptr<QDialog> {
+            return std::make_unique<SystemSettingsDialog>(context, owner);
+        };
+        deps.aboutDialog = [](const DialogContext &context, QWidget *owner) -> std::unique_ptr<QDialog> {
+            return std::make_unique<AboutDialog>(context, owner);
+        };
+        main = std::make_unique<TrayWindow>(config(), std::move(deps));
         main->start();
     }
 
@@ -75,6 +83,16 @@ struct DialogFixture {
         return path;
     }
 };
+
+// A widget of a dialog's form, by its object name.
+template<typename Widget>
+Widget *formWidget(QDialog &dialog, const char *name)
+{
+    auto *widget = dialog.findChild<Widget *>(QLatin1String(name));
+    if (!widget)
+        qFatal("the form has no %s", name);
+    return widget;
+}
 
 // Shows a dialog and waits until it can take input.
 bool showAndActivate(QDialog &dialog)
@@ -152,9 +170,9 @@ private Q_SLOTS:
         f.start({"/pics/a.bmp", "/pics/b.jpg"});
         f.home.writeFile(QStringLiteral("PictureList.xml"), fileNow);
 
-        PictureListDialog dialog(f.main.get());
-        QCOMPARE(dialog.lbPicFile->items(), shown);
-        QCOMPARE(f.main->m_engine->picList(), engineAfter);
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), shown);
+        QCOMPARE(f.main->engine().picList(), engineAfter);
         QCOMPARE(f.prompts->errors.size(), errors);
         if (errors)
             QVERIFY2(f.prompts->errors[0].startsWith(kTitle + QLatin1Char('|')), qPrintable(f.prompts->errors[0]));
@@ -162,7 +180,7 @@ private Q_SLOTS:
         // Sideways scrolling reaches at least 500 pixels, and the end of the longest path.
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        PictureListBox *list = dialog.lbPicFile;
+        PictureListBox *list = formWidget<PictureListBox>(dialog, "lbPicFile");
         const int reach = list->horizontalScrollBar()->maximum() + list->viewport()->width();
         if (!shown.isEmpty())
             QVERIFY2(reach >= 500, qPrintable(QString::number(reach)));
@@ -189,21 +207,21 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         DialogFixture f;
         f.start({"/pics/a.bmp"});
-        PictureListDialog dialog(f.main.get());
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QWidget *askedOwner = nullptr;
         dialog.choosePictures = [&](QWidget *owner) {
             askedOwner = owner;
             return chosen;
         };
 
-        dialog.btnAddPicFile->click();
+        formWidget<QPushButton>(dialog, "btnAddPicFile")->click();
         QCOMPARE(askedOwner, &dialog);
-        QCOMPARE(dialog.lbPicFile->items(), after);
-        QCOMPARE(f.main->m_engine->picList(), QStringList{"/pics/a.bmp"});   // not before saving
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), after);
+        QCOMPARE(f.main->engine().picList(), QStringList{"/pics/a.bmp"});   // not before saving
 
-        dialog.btn1->click();
+        formWidget<QPushButton>(dialog, "btn1")->click();
         QCOMPARE(PictureListFile::readListFile(f.listFile()), after);
-        QCOMPARE(f.main->m_engine->picList(), after);
+        QCOMPARE(f.main->engine().picList(), after);
     }
 
     void removeSelected_data()
@@ -221,14 +239,14 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         DialogFixture f;
         f.start({"/p/a", "/p/b", "/p/c", "/p/d", "/p/e"});
-        PictureListDialog dialog(f.main.get());
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
         // Picked the way a user does: a click, then Ctrl+clicks.
         for (int i = 0; i < selected.size(); ++i)
-            clickItem(dialog.lbPicFile, selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+            clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
 
-        dialog.btnDeletePicFile->click();
-        QCOMPARE(dialog.lbPicFile->items(), after);
+        formWidget<QPushButton>(dialog, "btnDeletePicFile")->click();
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), after);
     }
 
     void preview_data()
@@ -266,12 +284,12 @@ private Q_SLOTS:
         QDir().mkpath(dir + QStringLiteral("folder.jpg"));
         f.start({first, dir + name});
 
-        PictureListDialog dialog(f.main.get());
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
-        clickItem(dialog.lbPicFile, 0);
-        QCOMPARE(dialog.imgPreview->picture().size(), QSize(10, 10));
-        clickItem(dialog.lbPicFile, 1);
-        QCOMPARE(dialog.imgPreview->picture().size(), shownSize.isValid() ? shownSize : QSize(10, 10));
+        clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), 0);
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(10, 10));
+        clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), 1);
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), shownSize.isValid() ? shownSize : QSize(10, 10));
         QVERIFY(f.prompts->errors.isEmpty());
     }
 
@@ -282,24 +300,24 @@ private Q_SLOTS:
         const QString b = f.picture(QStringLiteral("b.bmp"), QSize(20, 10));
         const QString c = f.picture(QStringLiteral("c.bmp"), QSize(30, 10));
         f.start({a, b, c});
-        PictureListDialog dialog(f.main.get());
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
-        PictureListBox *list = dialog.lbPicFile;
+        PictureListBox *list = formWidget<PictureListBox>(dialog, "lbPicFile");
 
         clickItem(list, 0);
         clickItem(list, 1, Qt::ControlModifier);
-        QCOMPARE(dialog.imgPreview->picture().size(), QSize(20, 10));
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(20, 10));
         // Ctrl+click deselects the first entry, which still becomes the one shown.
         clickItem(list, 0, Qt::ControlModifier);
         QVERIFY(!list->item(0)->isSelected());
-        QCOMPARE(dialog.imgPreview->picture().size(), QSize(10, 10));
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(10, 10));
         // Read again on every click.
         f.picture(QStringLiteral("a.bmp"), QSize(11, 10));
         clickItem(list, 0, Qt::ControlModifier);
-        QCOMPARE(dialog.imgPreview->picture().size(), QSize(11, 10));
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(11, 10));
         // Moving with the keyboard shows the new entry too.
         QTest::keyClick(list, Qt::Key_End);
-        QCOMPARE(dialog.imgPreview->picture().size(), QSize(30, 10));
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(30, 10));
     }
 
     void previewFitsThePanel_data()
@@ -315,12 +333,12 @@ private Q_SLOTS:
         DialogFixture f;
         const QString path = f.picture(QStringLiteral("p.bmp"), pictureSize, Qt::red);
         f.start({path});
-        PictureListDialog dialog(f.main.get());
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
-        clickItem(dialog.lbPicFile, 0);
+        clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), 0);
 
-        const QSize area = dialog.imgPreview->size();
-        const QRect drawn = paintedArea(dialog.imgPreview, qRgb(255, 0, 0));
+        const QSize area = formWidget<PicturePreview>(dialog, "imgPreview")->size();
+        const QRect drawn = paintedArea(formWidget<PicturePreview>(dialog, "imgPreview"), qRgb(255, 0, 0));
         QVERIFY2(area.width() >= 400 && area.height() >= 340, "the preview fills the panel");
         // As large as fits: one side spans the whole area.
         QVERIFY2(drawn.width() == area.width() || drawn.height() == area.height(),
@@ -360,16 +378,16 @@ private Q_SLOTS:
         for (int i : kept)
             saved << list[i];
 
-        PictureListDialog dialog(f.main.get());
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
-        dialog.lbPicFile->clear();
-        dialog.lbPicFile->addItems(saved);
-        dialog.btn1->click();
+        formWidget<PictureListBox>(dialog, "lbPicFile")->clear();
+        formWidget<PictureListBox>(dialog, "lbPicFile")->addItems(saved);
+        formWidget<QPushButton>(dialog, "btn1")->click();
 
         QCOMPARE(f.prompts->informations, QStringList{kSaved});
         QVERIFY(f.prompts->errors.isEmpty());
         QCOMPARE(PictureListFile::readListFile(f.listFile()), saved);
-        QCOMPARE(f.main->m_engine->picList(), saved);
+        QCOMPARE(f.main->engine().picList(), saved);
         QCOMPARE(config().currentIndex(), cursor);
         QVERIFY2(f.desktop->calls.isEmpty(), "saving applies no picture");
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
@@ -385,27 +403,27 @@ private Q_SLOTS:
     {
         DialogFixture f;
         f.start({"/p/a.bmp"});
-        PictureListDialog dialog(f.main.get());
-        dialog.lbPicFile->addItem(QStringLiteral("/p/b.bmp"));
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        formWidget<PictureListBox>(dialog, "lbPicFile")->addItem(QStringLiteral("/p/b.bmp"));
         // The list file cannot be replaced.
         QVERIFY(QFile::remove(f.listFile()));
         QVERIFY(QDir().mkpath(f.listFile()));
 
-        dialog.btn1->click();
+        formWidget<QPushButton>(dialog, "btn1")->click();
         QCOMPARE(f.prompts->errors.size(), 1);
         QVERIFY(f.prompts->informations.isEmpty());
-        QCOMPARE(f.main->m_engine->picList(), QStringList{"/p/a.bmp"});
-        QCOMPARE(dialog.lbPicFile->items(), (QStringList{"/p/a.bmp", "/p/b.bmp"}));
+        QCOMPARE(f.main->engine().picList(), QStringList{"/p/a.bmp"});
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), (QStringList{"/p/a.bmp", "/p/b.bmp"}));
     }
 
     void closeDropsEdits()
     {
         DialogFixture f;
         f.start({"/p/a.bmp"});
-        PictureListDialog dialog(f.main.get());
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
-        dialog.lbPicFile->addItem(QStringLiteral("/p/b.bmp"));
-        dialog.BitBtn1->click();
+        formWidget<PictureListBox>(dialog, "lbPicFile")->addItem(QStringLiteral("/p/b.bmp"));
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(PictureListFile::readListFile(f.listFile()), QStringList{"/p/a.bmp"});
         QVERIFY(f.prompts->informations.isEmpty());
@@ -482,11 +500,11 @@ private Q_SLOTS:
         config().setChangePicRandom(random);
         config().setPicChangeIntervalMinutes(storedMinutes);
 
-        SystemSettingsDialog dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         dialog.show();
-        QCOMPARE(dialog.chkRawss->isChecked(), autoRun);
-        QCOMPARE(dialog.chkChangePicRandom->isChecked(), random);
-        QCOMPARE(dialog.seInterval->value(), shown);
+        QCOMPARE(formWidget<QCheckBox>(dialog, "chkRawss")->isChecked(), autoRun);
+        QCOMPARE(formWidget<QCheckBox>(dialog, "chkChangePicRandom")->isChecked(), random);
+        QCOMPARE(formWidget<IntervalEdit>(dialog, "seInterval")->value(), shown);
         QVERIFY(f.prompts->errors.isEmpty());
     }
 
@@ -518,21 +536,21 @@ private Q_SLOTS:
         config().setChangePicRandom(!random);
         config().setPicChangeIntervalMinutes(60);
 
-        SystemSettingsDialog dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
-        QVERIFY(!dialog.chkRawss->isChecked());
+        QVERIFY(!formWidget<QCheckBox>(dialog, "chkRawss")->isChecked());
         if (autoRun)
-            QTest::mouseClick(dialog.chkRawss, Qt::LeftButton);
-        if (random != dialog.chkChangePicRandom->isChecked())
-            QTest::mouseClick(dialog.chkChangePicRandom, Qt::LeftButton);
-        dialog.seInterval->setFocus();
-        QTest::keyClick(dialog.seInterval, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dialog.seInterval, Qt::Key_Delete);
-        QTest::keyClicks(dialog.seInterval, typed);
+            QTest::mouseClick(formWidget<QCheckBox>(dialog, "chkRawss"), Qt::LeftButton);
+        if (random != formWidget<QCheckBox>(dialog, "chkChangePicRandom")->isChecked())
+            QTest::mouseClick(formWidget<QCheckBox>(dialog, "chkChangePicRandom"), Qt::LeftButton);
+        formWidget<IntervalEdit>(dialog, "seInterval")->setFocus();
+        QTest::keyClick(formWidget<IntervalEdit>(dialog, "seInterval"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(formWidget<IntervalEdit>(dialog, "seInterval"), Qt::Key_Delete);
+        QTest::keyClicks(formWidget<IntervalEdit>(dialog, "seInterval"), typed);
         if (caretInField)
-            QTest::keyClick(dialog.seInterval, Qt::Key_S, Qt::AltModifier);
+            QTest::keyClick(formWidget<IntervalEdit>(dialog, "seInterval"), Qt::Key_S, Qt::AltModifier);
         else
-            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(formWidget<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
 
         // An access key clicks its button after a short press animation.
         QTRY_COMPARE(f.prompts->informations, QStringList{kSaved});
@@ -542,15 +560,15 @@ private Q_SLOTS:
         QCOMPARE(config().changePicRandom(), random);
         QCOMPARE(config().picChangeIntervalMs(), storedMinutes * 60000);
         QCOMPARE(f.main->changeTimer->interval(), storedMinutes * 60000);
-        QCOMPARE(qint64(dialog.seInterval->value()), storedMinutes);
+        QCOMPARE(qint64(formWidget<IntervalEdit>(dialog, "seInterval")->value()), storedMinutes);
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
 
         // Opened again, the dialog shows what was saved.
-        SystemSettingsDialog again(f.main.get());
+        SystemSettingsDialog again(f.main->dialogContext(), f.main.get());
         again.show();
-        QCOMPARE(again.chkRawss->isChecked(), autoRun);
-        QCOMPARE(again.chkChangePicRandom->isChecked(), random);
-        QCOMPARE(qint64(again.seInterval->value()), storedMinutes);
+        QCOMPARE(formWidget<QCheckBox>(again, "chkRawss")->isChecked(), autoRun);
+        QCOMPARE(formWidget<QCheckBox>(again, "chkChangePicRandom")->isChecked(), random);
+        QCOMPARE(qint64(formWidget<IntervalEdit>(again, "seInterval")->value()), storedMinutes);
     }
 
     void systemSetRetimesTheChangeTimer_data()
@@ -575,12 +593,12 @@ private Q_SLOTS:
             f.main->autoChangeItem->trigger();
         QTest::qWait(80);   // some of the countdown has gone
 
-        SystemSettingsDialog dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         dialog.show();
-        QCOMPARE(dialog.seInterval->value(), startMinutes);
-        dialog.seInterval->setValue(savedMinutes);
-        dialog.BitBtn1->click();
-        dialog.BitBtn1->click();   // saving twice: the second save changes nothing
+        QCOMPARE(formWidget<IntervalEdit>(dialog, "seInterval")->value(), startMinutes);
+        formWidget<IntervalEdit>(dialog, "seInterval")->setValue(savedMinutes);
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();   // saving twice: the second save changes nothing
 
         const qint64 interval = qint64(savedMinutes) * 60000;
         QCOMPARE(f.prompts->informations, (QStringList{kSaved, kSaved}));
@@ -617,12 +635,12 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(ini));
         }
 
-        SystemSettingsDialog dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         dialog.show();
-        dialog.chkRawss->setChecked(true);
-        dialog.chkChangePicRandom->setChecked(true);
-        dialog.seInterval->setValue(5);
-        dialog.BitBtn1->click();
+        formWidget<QCheckBox>(dialog, "chkRawss")->setChecked(true);
+        formWidget<QCheckBox>(dialog, "chkChangePicRandom")->setChecked(true);
+        formWidget<IntervalEdit>(dialog, "seInterval")->setValue(5);
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
 
         QCOMPARE(f.prompts->errors.size(), 1);
         QVERIFY(f.prompts->informations.isEmpty());
@@ -640,14 +658,14 @@ private Q_SLOTS:
         config().setPicChangeIntervalMinutes(5);
         f.home.writeFile(QStringLiteral("../config/autostart/LumivaWallpaper.desktop"), "not an entry");
 
-        SystemSettingsDialog dialog(f.main.get());
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         dialog.show();
         QCOMPARE(f.prompts->errors,
                  QStringList{kTitle + QStringLiteral("|Invalid data type for 'LumivaWallpaper'")});
         QVERIFY(dialog.isVisible());
-        QVERIFY(!dialog.chkRawss->isChecked());
-        QVERIFY(!dialog.chkChangePicRandom->isChecked());
-        QCOMPARE(dialog.seInterval->value(), 1);
+        QVERIFY(!formWidget<QCheckBox>(dialog, "chkRawss")->isChecked());
+        QVERIFY(!formWidget<QCheckBox>(dialog, "chkChangePicRandom")->isChecked());
+        QCOMPARE(formWidget<IntervalEdit>(dialog, "seInterval")->value(), 1);
     }
 
     // ---- about ----
@@ -656,17 +674,17 @@ private Q_SLOTS:
     {
         DialogFixture f;
         f.start();
-        AboutDialog dialog(f.main.get());
+        AboutDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
-        QCOMPARE(dialog.ProductName->text(), kTitle);
-        QCOMPARE(dialog.Version->text(), QStringLiteral("Ver 1.0.8"));
-        QCOMPARE(dialog.Copyright->text(), QStringLiteral("E-mail:") + AboutDialog::contactEmail());
-        QCOMPARE(dialog.Comments->text(), AboutDialog::contactIm());
-        QCOMPARE(dialog.lblHomePage->text(), AboutDialog::homePage());
+        QCOMPARE(formWidget<QLabel>(dialog, "ProductName")->text(), kTitle);
+        QCOMPARE(formWidget<QLabel>(dialog, "Version")->text(), QStringLiteral("Ver 1.0.8"));
+        QCOMPARE(formWidget<QLabel>(dialog, "Copyright")->text(), QStringLiteral("E-mail:") + AboutDialog::contactEmail());
+        QCOMPARE(formWidget<QLabel>(dialog, "Comments")->text(), AboutDialog::contactIm());
+        QCOMPARE(formWidget<QLabel>(dialog, "lblHomePage")->text(), AboutDialog::homePage());
         QVERIFY(QUrl(AboutDialog::homePage()).isValid());
-        QCOMPARE(dialog.lblHomePage->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(formWidget<QLabel>(dialog, "lblHomePage")->cursor().shape(), Qt::PointingHandCursor);
 
-        QTest::mouseClick(dialog.lblHomePage, Qt::LeftButton);
+        QTest::mouseClick(formWidget<QLabel>(dialog, "lblHomePage"), Qt::LeftButton);
         QCOMPARE(f.shell->opened, QStringList{AboutDialog::homePage()});
         QVERIFY(dialog.isVisible());
 
@@ -722,15 +740,15 @@ private Q_SLOTS:
         QString caption;
         QSize client;
         if (dialog == QLatin1String("picSet")) {
-            form = std::make_unique<PictureListDialog>(f.main.get());
+            form = std::make_unique<PictureListDialog>(f.main->dialogContext(), f.main.get());
             caption = QStringLiteral("图片设置");
             client = {739, 510};
         } else if (dialog == QLatin1String("systemSet")) {
-            form = std::make_unique<SystemSettingsDialog>(f.main.get());
+            form = std::make_unique<SystemSettingsDialog>(f.main->dialogContext(), f.main.get());
             caption = QStringLiteral("系统设置");
             client = {346, 203};
         } else {
-            form = std::make_unique<AboutDialog>(f.main.get());
+            form = std::make_unique<AboutDialog>(f.main->dialogContext(), f.main.get());
             caption = QStringLiteral("关于");
             client = {298, 213};
         }
@@ -765,9 +783,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("dialogClass");
-        QTest::newRow("picture settings") << "N8" << "TfrmPicSet";
-        QTest::newRow("system settings") << "N3" << "TfrmSystemSet";
-        QTest::newRow("about") << "N5" << "TfrmAbout";
+        QTest::newRow("picture settings") << "N8" << "PictureListDialog";
+        QTest::newRow("system settings") << "N3" << "SystemSettingsDialog";
+        QTest::newRow("about") << "N5" << "AboutDialog";
     }
     void timersTickWhileADialogIsOpen()
     {

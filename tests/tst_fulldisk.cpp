@@ -120,8 +120,8 @@ class TstFullDisk : public QObject {
 private:
     QString m_tmpfs;   // empty when this machine gives us none
 
-    static QString iniFile() { return config().m_appPath + QStringLiteral("Wallpaper.ini"); }
-    static QString listFile() { return config().m_appPath + QStringLiteral("PictureList.xml"); }
+    static QString iniFile() { return config().appPath() + QStringLiteral("Wallpaper.ini"); }
+    static QString listFile() { return config().appPath() + QStringLiteral("PictureList.xml"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -197,7 +197,7 @@ private Q_SLOTS:
                                 XdgSessionStoreFiles().first, XdgSessionStoreFiles().second};
         const auto before = snapshot(files);
         const QStringList listBefore = h.engine->picList();
-        const QStringList folderBefore = folderContents(config().m_appPath);
+        const QStringList folderBefore = folderContents(config().appPath());
 
         QString actual;
         {
@@ -210,12 +210,12 @@ private Q_SLOTS:
             actual = save(h);
         }
 
-        QVERIFY2(actual.startsWith(message.arg(config().m_appPath)),
+        QVERIFY2(actual.startsWith(message.arg(config().appPath())),
                  qPrintable(QStringLiteral("message: %1").arg(actual)));
         // Nothing lost: every file as before, no temporary file left, the list held as before.
         QCOMPARE(snapshot(files), before);
         QCOMPARE(h.engine->picList(), listBefore);
-        QCOMPARE(folderContents(config().m_appPath), folderBefore);
+        QCOMPARE(folderContents(config().appPath()), folderBefore);
 
         // With room again, the same save goes through.
         h.notices.clear();

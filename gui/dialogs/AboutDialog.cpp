@@ -1,31 +1,34 @@
 #include "gui/dialogs/AboutDialog.h"
+#include "ui_AboutDialog.h"
 
 #include "AboutSettings.h"
 #include "gui/dialogs/DialogSupport.h"
 #include "gui/ErrorBox.h"
-#include "gui/TrayWindow.h"
+#include "gui/Services.h"
 
 #include <QIcon>
 #include <QMouseEvent>
 
-AboutDialog::AboutDialog(QWidget *owner)
+AboutDialog::AboutDialog(const DialogContext &context, QWidget *owner)
     : QDialog(owner)
+    , m_ui(std::make_unique<Ui::AboutDialog>())
+    , m_context(context)
 {
     dialogs::initResources();
-    setupUi(this);
+    m_ui->setupUi(this);
     setFont(dialogs::faceFont(dialogs::arialFaces(), 12));
-    lblHomePage->setFont(dialogs::faceFont(dialogs::msSansSerifFaces(), 11));
-    QPalette link = lblHomePage->palette();
+    m_ui->lblHomePage->setFont(dialogs::faceFont(dialogs::msSansSerifFaces(), 11));
+    QPalette link = m_ui->lblHomePage->palette();
     link.setColor(QPalette::WindowText, Qt::blue);
-    lblHomePage->setPalette(link);
-    lblHomePage->installEventFilter(this);
-    ProgramIcon->setPixmap(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")).pixmap(ProgramIcon->size()));
-    Copyright->setText(QStringLiteral("E-mail:") + contactEmail());
-    Comments->setText(contactIm());
+    m_ui->lblHomePage->setPalette(link);
+    m_ui->lblHomePage->installEventFilter(this);
+    m_ui->ProgramIcon->setPixmap(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")).pixmap(m_ui->ProgramIcon->size()));
+    m_ui->Copyright->setText(QStringLiteral("E-mail:") + contactEmail());
+    m_ui->Comments->setText(contactIm());
     dialogs::fitLabelsToFonts(this);
     dialogs::fixWindow(this, 298, 213);
 
-    dialogs::guard([this] { showProductInfo(); });
+    dialogs::guard(m_context.prompts, [this] { showProductInfo(); });
 }
 
 QString AboutDialog::homePage() { return QString::fromUtf8(about::kHomePage); }
@@ -37,25 +40,27 @@ void AboutDialog::showProductInfo()
     // The title the main window set, whatever the layout says.
     QString title = gui::applicationTitle();
     if (title.isEmpty())
-        title = QString::fromUtf8(TrayWindow::kTitle);
-    ProductName->setText(title);
-    lblHomePage->setText(homePage());
+        title = QString::fromUtf8(gui::kProgramTitle);
+    m_ui->ProductName->setText(title);
+    m_ui->lblHomePage->setText(homePage());
 }
 
 void AboutDialog::openHomePage()
 {
     // Through the desktop's standard opener, the user's browser; its result is not examined.
-    trayWindow->shell().openUrl(homePage());
+    m_context.shell.openUrl(homePage());
 }
 
 bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblHomePage && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_ui->lblHomePage && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && lblHomePage->rect().contains(mouse->position().toPoint())) {
-            dialogs::guard([this] { openHomePage(); });
+        if (mouse->button() == Qt::LeftButton && m_ui->lblHomePage->rect().contains(mouse->position().toPoint())) {
+            dialogs::guard(m_context.prompts, [this] { openHomePage(); });
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
+
+AboutDialog::~AboutDialog() = default;

@@ -2,15 +2,21 @@
 // The about dialog: the program's name and version, the maker's contact lines and a home
 // page link that opens in the user's browser.
 
-#include "ui_AboutDialog.h"
+#include "gui/DialogContext.h"
 
 #include <QDialog>
+#include <memory>
 
-class AboutDialog : public QDialog, public Ui::AboutDialog {
+namespace Ui {
+class AboutDialog;
+}
+
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AboutDialog(QWidget *owner);
+    AboutDialog(const DialogContext &context, QWidget *owner);
+    ~AboutDialog() override;
 
     // The build's settings.
     static QString homePage();
@@ -22,4 +28,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::AboutDialog> m_ui;
+    DialogContext m_context;
 };

@@ -1,8 +1,6 @@
 #include "gui/dialogs/DialogSupport.h"
 
 #include "gui/ErrorBox.h"
-#include "gui/Services.h"
-#include "gui/TrayWindow.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -79,14 +77,8 @@ void fixWindow(QDialog *dialog, int clientWidth, int clientHeight)
     }
 }
 
-void guard(const std::function<void()> &handler)
+void guard(UserPrompts &prompts, const std::function<void()> &handler)
 {
-    if (trayWindow) {
-        trayWindow->guarded(handler);
-        return;
-    }
-    // A dialog shown without the main window (a tool, a test): the same box, straight away.
-    MessageBoxPrompts prompts;
     gui::guarded(prompts, nullptr, handler);
 }
 

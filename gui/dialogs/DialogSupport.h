@@ -8,6 +8,7 @@
 
 class QDialog;
 class QWidget;
+class UserPrompts;
 
 namespace dialogs {
 
@@ -35,8 +36,8 @@ void fixWindow(QDialog *dialog, int clientWidth, int clientHeight);
 // Registers the button pictures and the program icon (both kept in static libraries).
 void initResources();
 
-// Runs an event handler through the main window's error box: nothing a handler throws may
-// reach Qt's event loop.
-void guard(const std::function<void()> &handler);
+// Runs an event handler through the error box: nothing a handler throws may reach Qt's
+// event loop.
+void guard(UserPrompts &prompts, const std::function<void()> &handler);
 
 } // namespace dialogs

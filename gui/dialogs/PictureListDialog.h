@@ -2,13 +2,18 @@
 // The picture settings dialog: the user edits a copy of the picture list in the list box,
 // previews entries, and hands the edited list to the engine with "保存".
 
-#include "ui_PictureListDialog.h"
+#include "gui/DialogContext.h"
 
 #include <QDialog>
+#include <memory>
 #include <QStringList>
 #include <functional>
 
-class PictureListDialog : public QDialog, public Ui::PictureListDialog {
+namespace Ui {
+class PictureListDialog;
+}
+
+class PictureListDialog : public QDialog {
     Q_OBJECT
 
 public:
@@ -16,7 +21,8 @@ public:
     using ChoosePictures = std::function<QStringList(QWidget *owner)>;
 
     // Reads the stored list into the list box (see loadPictureList).
-    explicit PictureListDialog(QWidget *owner);
+    PictureListDialog(const DialogContext &context, QWidget *owner);
+    ~PictureListDialog() override;
 
     // The open-picture dialog; the real file dialog unless replaced.
     ChoosePictures choosePictures;
@@ -27,4 +33,8 @@ public:
     void previewFocusedPicture();
     void savePictureList();
     void closeWithoutSaving();
+
+private:
+    std::unique_ptr<Ui::PictureListDialog> m_ui;
+    DialogContext m_context;
 };

@@ -1,7 +1,8 @@
 #include "gui/dialogs/SystemSettingsDialog.h"
+#include "ui_SystemSettingsDialog.h"
 
 #include "gui/dialogs/DialogSupport.h"
-#include "gui/TrayWindow.h"
+#include "gui/Services.h"
 #include "core/Config.h"
 
 #include <QShowEvent>
@@ -14,25 +15,27 @@ constexpr int kMinMinutes = 1;
 constexpr int kMaxMinutes = 100000000;
 }
 
-SystemSettingsDialog::SystemSettingsDialog(QWidget *owner)
+SystemSettingsDialog::SystemSettingsDialog(const DialogContext &context, QWidget *owner)
     : QDialog(owner)
+    , m_ui(std::make_unique<Ui::SystemSettingsDialog>())
+    , m_context(context)
 {
     dialogs::initResources();
-    setupUi(this);
+    m_ui->setupUi(this);
     setFont(dialogs::songTiFont(14));
     dialogs::fitLabelsToFonts(this);
     dialogs::fixWindow(this, 346, 203);
-    seInterval->setRange(kMinMinutes, kMaxMinutes);
+    m_ui->seInterval->setRange(kMinMinutes, kMaxMinutes);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { dialogs::guard([this] { saveSettings(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { dialogs::guard([this] { closeWithoutSaving(); }); });
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { saveSettings(); }); });
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { closeWithoutSaving(); }); });
 }
 
 void SystemSettingsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        dialogs::guard([this] { showStoredSettings(); });
+        dialogs::guard(m_context.prompts, [this] { showStoredSettings(); });
 }
 
 int SystemSettingsDialog::intervalFieldValue(qint64 intervalMs)
@@ -46,9 +49,9 @@ int SystemSettingsDialog::intervalFieldValue(qint64 intervalMs)
 void SystemSettingsDialog::showStoredSettings()
 {
     // A failure stops here: the fields below keep their design values.
-    chkRawss->setChecked(config().autoRun());
-    chkChangePicRandom->setChecked(config().changePicRandom());
-    seInterval->setValue(intervalFieldValue(config().picChangeIntervalMs()));
+    m_ui->chkRawss->setChecked(m_context.settings.autoRun());
+    m_ui->chkChangePicRandom->setChecked(m_context.settings.changePicRandom());
+    m_ui->seInterval->setValue(intervalFieldValue(m_context.settings.picChangeIntervalMs()));
 }
 
 void SystemSettingsDialog::saveSettings()
@@ -56,18 +59,20 @@ void SystemSettingsDialog::saveSettings()
     // Read with the caret possibly still in the field (saved through the access key): a
     // number below the minimum becomes 1, never 0, which would stop the automatic change
     // while the menu shows it on.
-    const int minutes = seInterval->committedValue();
+    const int minutes = m_ui->seInterval->committedValue();
     // In this order; a failing write stops the rest, so earlier settings stay written.
-    config().setAutoRun(chkRawss->isChecked());
-    config().setChangePicRandom(chkChangePicRandom->isChecked());
-    config().setPicChangeIntervalMinutes(minutes);
+    m_context.settings.setAutoRun(m_ui->chkRawss->isChecked());
+    m_context.settings.setChangePicRandom(m_ui->chkChangePicRandom->isChecked());
+    m_context.settings.setPicChangeIntervalMinutes(minutes);
     // A changed interval restarts a running timer; the same one leaves its countdown; a
     // paused timer only takes it.
-    trayWindow->changeTimer->setInterval(config().picChangeIntervalMs());
-    trayWindow->prompts().showInformation(this, kPrompt, QStringLiteral("保存成功！"));
+    m_context.retimeChangeTimer(m_context.settings.picChangeIntervalMs());
+    m_context.prompts.showInformation(this, kPrompt, QStringLiteral("保存成功！"));
 }
 
 void SystemSettingsDialog::closeWithoutSaving()
 {
     reject();   // unsaved changes are dropped
 }
+
+SystemSettingsDialog::~SystemSettingsDialog() = default;

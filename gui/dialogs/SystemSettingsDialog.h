@@ -2,15 +2,21 @@
 // The system settings dialog: start with the session, random order and the change interval.
 // Shows the stored values; saving stores them and retimes the running change timer.
 
-#include "ui_SystemSettingsDialog.h"
+#include "gui/DialogContext.h"
 
 #include <QDialog>
+#include <memory>
 
-class SystemSettingsDialog : public QDialog, public Ui::SystemSettingsDialog {
+namespace Ui {
+class SystemSettingsDialog;
+}
+
+class SystemSettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SystemSettingsDialog(QWidget *owner);
+    SystemSettingsDialog(const DialogContext &context, QWidget *owner);
+    ~SystemSettingsDialog() override;
 
     void showStoredSettings();
     void saveSettings();
@@ -21,4 +27,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::SystemSettingsDialog> m_ui;
+    DialogContext m_context;
 };

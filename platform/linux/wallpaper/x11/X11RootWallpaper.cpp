@@ -1,7 +1,5 @@
 #include "platform/linux/wallpaper/x11/X11RootWallpaper.h"
 
-#include "base/Errors.h"
-
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -10,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -63,9 +62,15 @@ private:
     uint32_t m_id;
 };
 
+// What stops setting the root picture: caught below and logged, never shown to the user.
+class X11Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 [[noreturn]] void fail(const QString &why)
 {
-    throw AppError(why);
+    throw X11Failure(why.toStdString());
 }
 
 Connection connect(const QString &display, int *screenNumber)
@@ -369,7 +374,7 @@ bool X11RootWallpaper::setWallpaper(const QString &file)
         const QImage picture = loadPicture(file);
         setRootPicture(m_display, picture);
         return true;
-    } catch (const AppError &e) {
+    } catch (const X11Failure &e) {
         qCWarning(lcX11Wallpaper, "wallpaper not set: %s", e.what());
         return false;
     }
@@ -383,7 +388,7 @@ quint32 X11RootWallpaper::rootPixmap(const QString &display)
         const xcb_screen_t &screen = screenOf(conn.get(), screenNumber);
         const RootAtoms atoms = internRootAtoms(conn.get(), true);
         return pixmapProperty(conn.get(), screen.root, atoms.rootPmap).value_or(XCB_NONE);
-    } catch (const AppError &) {
+    } catch (const X11Failure &) {
         return 0;
     }
 }
