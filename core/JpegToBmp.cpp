@@ -90,8 +90,8 @@ public:
     jpeg_decompress_struct *info() { return &m_info; }
 
     // Runs libjpeg calls; a libjpeg error becomes JpegError with libjpeg's text.
-    template <typename step>
-    void run(const QString &source, step &&step)
+    template <typename Step>
+    void run(const QString &source, Step &&step)
     {
         if (!tryRun(step))
             throw JpegError(QStringLiteral("%1: %2").arg(source, lastMessage()));
@@ -100,8 +100,8 @@ public:
 private:
     // libjpeg reports an error by jumping back to the setjmp below, skipping the frames in
     // between: a step may hold nothing with a destructor (libjpeg calls and plain values).
-    template <typename step>
-    bool tryRun(step &step)
+    template <typename Step>
+    bool tryRun(Step &step)
     {
         if (setjmp(m_errors.jump) != 0)
             return false;

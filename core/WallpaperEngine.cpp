@@ -35,8 +35,8 @@ QString WallpaperEngine::bitmapFileName()
 
 void WallpaperEngine::notify(const QString &message)
 {
-    if (m_onShowMessage)
-        m_onShowMessage(message);
+    if (onShowMessage)
+        onShowMessage(message);
 }
 
 void WallpaperEngine::applyCurrentPicture()

@@ -22,7 +22,7 @@ public:
     WallpaperEngine(DesktopWallpaper &desktop, PictureListFile::EmptyStart);
     ~WallpaperEngine();
 
-    ShowMessageEvent m_onShowMessage;
+    ShowMessageEvent onShowMessage;
 
     void applyCurrentPicture();
     void previousPicture();

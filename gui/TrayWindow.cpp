@@ -126,7 +126,7 @@ void TrayWindow::start()
     });
 
     guarded([this] {
-        m_engine->m_onShowMessage = [this](const QString &msg) { showTrayMessage(msg); };
+        m_engine->onShowMessage = [this](const QString &msg) { showTrayMessage(msg); };
         const QString title = QString::fromUtf8(kTitle);
         if (trayIcon)
             trayIcon->setHint(title);

@@ -4,9 +4,10 @@
 // a real full file system (a small tmpfs in a mount namespace of this test's own, where the
 // machine lets us make one).
 
-#include "tests/RecordingWallpaper.h"
-#include "tests/TestJpeg.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/RecordingWallpaper.h"
+#include "tests/support/TestJpeg.h"
+#include "tests/support/TestSupport.h"
 #include "core/Config.h"
 #include "base/Errors.h"
 #include "core/JpegToBmp.h"
@@ -73,7 +74,7 @@ struct SavedHome {
         PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")),
                                      {picture, home.file(QStringLiteral("b.jpg"))});
         engine = std::make_unique<WallpaperEngine>(desktop);
-        engine->m_onShowMessage = [this](const QString &m) { notices << m; };
+        engine->onShowMessage = [this](const QString &m) { notices << m; };
         // The bitmap of an earlier picture.
         engine->convertJpegToBitmap(home.file(QStringLiteral("old.jpg")), WallpaperEngine::bitmapFileName());
     }
@@ -102,11 +103,6 @@ QMap<QString, QByteArray> snapshot(const QStringList &files)
         contents[file] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     return contents;
-}
-
-QStringList folderContents(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace

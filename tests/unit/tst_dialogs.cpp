@@ -1,13 +1,13 @@
 // The three dialogs of the tray menu, driven through their widgets on a tray window whose
 // services are test doubles.
 
-#include "tests/FakeServices.h"
+#include "tests/support/FakeServices.h"
 #include "gui/dialogs/IntervalEdit.h"
 #include "gui/dialogs/OpenPictureDialog.h"
 #include "gui/dialogs/PictureListBox.h"
 #include "gui/dialogs/PicturePreview.h"
-#include "tests/RecordingWallpaper.h"
-#include "tests/TestSupport.h"
+#include "tests/support/RecordingWallpaper.h"
+#include "tests/support/TestSupport.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/TrayWindow.h"
 #include "gui/dialogs/PictureListDialog.h"
@@ -17,12 +17,14 @@
 #include "core/WallpaperEngine.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 

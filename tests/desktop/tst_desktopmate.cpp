@@ -5,7 +5,7 @@
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/linux/wallpaper/gsettings/GSettingsWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QtTest>
 
@@ -43,7 +43,7 @@ struct Session {
     }
 };
 
-Session *Session = nullptr;
+Session *runningSession = nullptr;
 
 QString Get(const char *key)
 {
@@ -73,9 +73,9 @@ private:
 
 void TstDesktopMate::initTestCase()
 {
-    QVERIFY2(Session, qPrintable(QStringLiteral("session not started")));
+    QVERIFY2(runningSession, qPrintable(QStringLiteral("session not started")));
     QString error;
-    QVERIFY2(m_caja.start(QStringLiteral("caja"), {QStringLiteral("-n"), QStringLiteral("--force-desktop")}, Session->env,
+    QVERIFY2(m_caja.start(QStringLiteral("caja"), {QStringLiteral("-n"), QStringLiteral("--force-desktop")}, runningSession->env,
                          &error),
              qPrintable(error));
     QVERIFY(GSettingsWallpaper::available(GSettingsWallpaper::Flavour::Mate));
@@ -89,23 +89,23 @@ void TstDesktopMate::cleanupTestCase()
 
 void TstDesktopMate::cajaDrawsPicture()
 {
-    const QString file = Session->home.path(QStringLiteral("red.png"));
+    const QString file = runningSession->home.path(QStringLiteral("red.png"));
     QVERIFY(SaveSolidPicture(file, Red));
     QVERIFY(m_wallpaper->setWallpaper(file));
     QCOMPARE(ReadAll(Get("picture-filename")), ReadAll(file)); // in dconf, for the next login
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Session->server.pixel(Free), Red),
-                              qPrintable(ColourName(Session->server.pixel(Free)) + m_caja.output()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(runningSession->server.pixel(Free), Red),
+                              qPrintable(ColourName(runningSession->server.pixel(Free)) + m_caja.output()), 20000);
 }
 
 void TstDesktopMate::samePathShowsNewPicture()
 {
-    const QString file = Session->home.path(QStringLiteral("Wallpaper.bmp"));
+    const QString file = runningSession->home.path(QStringLiteral("Wallpaper.bmp"));
     QVERIFY(SaveSolidPicture(file, Red));
     QVERIFY(m_wallpaper->setWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Session->server.pixel(Free), Red), qPrintable(ColourName(Session->server.pixel(Free))), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(runningSession->server.pixel(Free), Red), qPrintable(ColourName(runningSession->server.pixel(Free))), 20000);
     QVERIFY(SaveSolidPicture(file, Blue));
     QVERIFY(m_wallpaper->setWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Session->server.pixel(Free), Blue), qPrintable(ColourName(Session->server.pixel(Free))), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(runningSession->server.pixel(Free), Blue), qPrintable(ColourName(runningSession->server.pixel(Free))), 20000);
 }
 
 int main(int argc, char *argv[])
@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     Session session;
     if (session.start())
-        Session = &session;
+        runningSession = &session;
     else
         qCritical("%s", qPrintable(session.error));
     TstDesktopMate test;

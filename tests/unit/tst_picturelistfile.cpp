@@ -1,4 +1,4 @@
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "core/Config.h"
 #include "base/Errors.h"
 #include "core/PictureListFile.h"
@@ -368,4 +368,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLocalPicFile)
-#include "tst_localpicfile.moc"
+#include "tst_picturelistfile.moc"

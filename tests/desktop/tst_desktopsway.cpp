@@ -5,7 +5,7 @@
 #include "platform/linux/wallpaper/FreshPathWallpaper.h"
 #include "platform/linux/wallpaper/command/SwayWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,3 +1,4 @@
+#include "tests/support/TestFiles.h"
 #include "base/Errors.h"
 #include "core/JpegToBmp.h"
 
@@ -187,19 +188,6 @@ QByteArray expectedBmp(const Decoded &d)
     return bmp;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(content), content.size());
-}
-
 // Sets a baseline JPEG's frame size, leaving the picture data as it is.
 QByteArray withFrameSize(QByteArray jpeg, quint16 width, quint16 height)
 {
@@ -354,7 +342,7 @@ private Q_SLOTS:
         QString message;
         try {
             convertJpegToBitmapFile(m_source, m_dest);
-            QFAIL("no EJpegError");
+            QFAIL("no JpegError");
         } catch (const JpegError &e) {
             message = e.message();
         }

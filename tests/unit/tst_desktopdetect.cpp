@@ -6,7 +6,7 @@
 #include "platform/linux/wallpaper/FreshPathWallpaper.h"
 #include "platform/linux/wallpaper/WallpaperFiles.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

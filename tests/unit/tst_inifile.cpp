@@ -1,4 +1,4 @@
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "base/Errors.h"
 #include "core/IniFile.h"
 

@@ -5,7 +5,7 @@
 #include "platform/linux/wallpaper/FreshPathWallpaper.h"
 #include "platform/linux/wallpaper/dbus/LxqtWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

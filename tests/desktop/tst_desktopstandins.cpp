@@ -8,7 +8,7 @@
 #include "platform/linux/wallpaper/dbus/KdeWallpaper.h"
 #include "platform/linux/wallpaper/dbus/PortalWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -74,18 +74,19 @@ private:
 
 class DeepinDisplay : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<QDBusObjectPath> monitors READ monitors)
+    Q_PROPERTY(QList<QDBusObjectPath> Monitors READ Monitors)
 public:
     QList<QDBusObjectPath> monitors;
-    QList<QDBusObjectPath> monitors() const { return monitors; }
+    // The D-Bus property names are the desktop's: Monitors, Name.
+    QList<QDBusObjectPath> Monitors() const { return monitors; }
 };
 
 class DeepinMonitor : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString name READ name)
+    Q_PROPERTY(QString Name READ Name)
 public:
     explicit DeepinMonitor(QString name) : m_name(std::move(name)) {}
-    QString name() const { return m_name; }
+    QString Name() const { return m_name; }
 
 private:
     QString m_name;

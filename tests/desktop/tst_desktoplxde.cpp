@@ -4,7 +4,7 @@
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/linux/wallpaper/command/LxdeWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QDir>
 #include <QSettings>

@@ -2,8 +2,9 @@
 // and the bitmap in a loop, and is killed with SIGKILL at random moments. Afterwards each
 // file is one complete version, never a mix or a cut-off one.
 
-#include "tests/CrashVersions.h"
-#include "tests/TestJpeg.h"
+#include "tests/support/TestFiles.h"
+#include "tests/robustness/CrashVersions.h"
+#include "tests/support/TestJpeg.h"
 #include "core/IniFile.h"
 #include "core/JpegToBmp.h"
 #include "core/PictureListFile.h"
@@ -22,19 +23,6 @@
 #include <set>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(content), content.size());
-}
 
 // A settings file as a user may keep it: long, with comments and other sections.
 QByteArray handEditedSettings()

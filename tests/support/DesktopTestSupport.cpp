@@ -1,4 +1,4 @@
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/linux/wallpaper/FreshPathWallpaper.h"
 #include "platform/linux/wallpaper/gsettings/GSettingsWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QtTest>
 
@@ -20,7 +20,7 @@ using Flavour = GSettingsWallpaper::Flavour;
 
 // The private home exists before main() touches GIO: GIO reads XDG_CONFIG_HOME and
 // GSETTINGS_BACKEND once per process.
-Home &Home()
+Home &sharedHome()
 {
     static Home home;
     return home;
@@ -146,7 +146,7 @@ void TstDesktopGSettings::setsPictureKeys()
     QFETCH(Flavour, flavour);
     QFETCH(QString, name);
 
-    const QString file = Home().path(name);
+    const QString file = sharedHome().path(name);
     QVERIFY(SaveSolidPicture(file, qRgb(10, 20, 30)));
     QVERIFY(GSettingsWallpaper(flavour).setWallpaper(file));
 
@@ -180,7 +180,7 @@ void TstDesktopGSettings::placementKeptUnlessNone()
     const SchemaOf s = schemaOf(flavour);
     Set(s.schema, "picture-options", before);
     QCOMPARE(Get(s.schema, "picture-options"), before);
-    const QString file = Home().path(QStringLiteral("placement.bmp"));
+    const QString file = sharedHome().path(QStringLiteral("placement.bmp"));
     QVERIFY(SaveSolidPicture(file, qRgb(1, 2, 3)));
     QVERIFY(GSettingsWallpaper(flavour).setWallpaper(file));
     QCOMPARE(Get(s.schema, "picture-options"), after);
@@ -204,7 +204,7 @@ void TstDesktopGSettings::samePathShowsNewPicture()
                             : flavour == Flavour::Mate  ? DesktopKind::Mate
                                                          : DesktopKind::Cinnamon;
     const auto wallpaper = createDesktopWallpaper(kind);
-    const QString engineFile = Home().path(QStringLiteral("Wallpaper.bmp"));
+    const QString engineFile = sharedHome().path(QStringLiteral("Wallpaper.bmp"));
 
     QVERIFY(SaveSolidPicture(engineFile, qRgb(255, 0, 0)));
     QVERIFY(wallpaper->setWallpaper(engineFile));
@@ -227,7 +227,7 @@ void TstDesktopGSettings::available()
 
 int main(int argc, char *argv[])
 {
-    const QProcessEnvironment env = Home().environment();
+    const QProcessEnvironment env = sharedHome().environment();
     for (const QString &name : {QStringLiteral("HOME"), QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_DATA_HOME"),
                                 QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("XDG_RUNTIME_DIR")})
         qputenv(name.toLocal8Bit().constData(), env.value(name).toLocal8Bit());

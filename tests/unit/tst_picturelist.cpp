@@ -1,4 +1,4 @@
-#include "tests/TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "base/Errors.h"
 #include "core/PictureList.h"
 
@@ -118,6 +118,28 @@ private Q_SLOTS:
         QCOMPARE(seen, (QSet<int>{0, 1, 2}));
     }
 
+    // In random order both directions store what the draw gives, the current entry included,
+    // and the draw is bounded by the list's length.
+    void randomStepsTakeTheDraw()
+    {
+        TestHome home;
+        MemoryPicFile list(entries(4));
+        config().setChangePicRandom(true);
+        config().setCurrentIndex(2);
+        QList<qint32> bounds;
+        qint32 next = 2;
+        list.setRandomDraw([&](qint32 bound) {
+            bounds << bound;
+            return next;
+        });
+        list.moveNext();
+        QCOMPARE(config().currentIndex(), 2);
+        next = 0;
+        list.movePrior();
+        QCOMPARE(config().currentIndex(), 0);
+        QCOMPARE(bounds, (QList<qint32>{4, 4}));
+    }
+
     void deleteCurrent_data()
     {
         QTest::addColumn<int>("stored");
@@ -174,4 +196,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstPicFile)
-#include "tst_picfile.moc"
+#include "tst_picturelist.moc"

@@ -1,5 +1,5 @@
-#include "tests/RecordingWallpaper.h"
-#include "tests/TestSupport.h"
+#include "tests/support/RecordingWallpaper.h"
+#include "tests/support/TestSupport.h"
 #include "base/Errors.h"
 #include "core/WallpaperEngine.h"
 
@@ -29,7 +29,7 @@ struct EngineHome {
         PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), list);
         engine = std::make_unique<WallpaperEngine>(desktop);
         if (withHandler)
-            engine->m_onShowMessage = [this](const QString &m) { notices << m; };
+            engine->onShowMessage = [this](const QString &m) { notices << m; };
     }
     QString bitmap() const { return home.file(QStringLiteral("Wallpaper.bmp")); }
 };
@@ -189,4 +189,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstWallPaper)
-#include "tst_wallpaper.moc"
+#include "tst_wallpaperengine.moc"

@@ -5,7 +5,7 @@
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/linux/wallpaper/x11/X11RootWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QtTest>
 

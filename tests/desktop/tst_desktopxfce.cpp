@@ -5,7 +5,7 @@
 #include "platform/linux/wallpaper/FreshPathWallpaper.h"
 #include "platform/linux/wallpaper/dbus/XfceWallpaper.h"
 
-#include "tests/tst_desktopsupport.h"
+#include "tests/support/DesktopTestSupport.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 #include "gui/ErrorBox.h"
-#include "tests/FakeServices.h"
-#include "tests/RecordingWallpaper.h"
-#include "tests/TestSupport.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/RecordingWallpaper.h"
+#include "tests/support/TestSupport.h"
 #include "gui/TrayWindow.h"
 #include "core/PictureListFile.h"
 #include "base/Errors.h"
@@ -277,4 +277,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstMain)
-#include "tst_main.moc"
+#include "tst_traywindow.moc"
