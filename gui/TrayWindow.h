@@ -44,7 +44,7 @@ class TrayWindow : public QWidget {
 public:
     static constexpr const char *kTitle = gui::kProgramTitle;
 
-    // settings outlives the window.
+    // The settings outlive the window.
     TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent = nullptr);
     ~TrayWindow() override;
 
