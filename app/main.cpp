@@ -1,6 +1,7 @@
 // Program entry: one copy per login session, then the tray window until the menu's exit.
 #include "app/Application.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/locale/QtTranslation.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("LumivaWallpaper"));
     app.setDesktopFileName(QStringLiteral("lumiva-wallpaper"));
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")));
+    installQtTranslation(app);   // without it Qt's own buttons stay English
     // Only the menu's exit command ends the program, not closing a dialog.
     app.setQuitOnLastWindowClosed(false);
 

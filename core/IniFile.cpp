@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -11,13 +12,20 @@ struct IniLines {
     QList<QByteArray> lines;   // without their '\n'; a trailing '\r' is kept
     bool crlf = false;
 
-    static IniLines load(const QString &fileName)
+    // A missing file has no lines; nullopt when the file is there but cannot be read (no
+    // permission, an I/O error): its content is unknown, not empty.
+    static std::optional<IniLines> load(const QString &fileName)
     {
         IniLines ini;
         QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (QFileInfo::exists(fileName))
+                return std::nullopt;
             return ini;
+        }
         QByteArray data = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return std::nullopt;
         if (data.isEmpty())
             return ini;
         if (data.endsWith('\n'))
@@ -170,7 +178,8 @@ std::optional<qint32> IniFile::parseInteger(const QString &text)
 
 std::optional<QString> IniFile::readString(const QString &section, const QString &key) const
 {
-    const IniLines ini = IniLines::load(m_fileName);
+    // A file that cannot be read reads as one without the key: every read gives its default.
+    const IniLines ini = IniLines::load(m_fileName).value_or(IniLines());
     const auto range = findSection(ini, section);
     if (range.first < 0)
         return std::nullopt;
@@ -195,7 +204,13 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    IniLines ini = IniLines::load(m_fileName);
+    const QString failure = QStringLiteral("Unable to write to %1").arg(m_fileName);
+    // Writing into a file we could not read would replace the user's settings and comments
+    // with this one key.
+    std::optional<IniLines> loaded = IniLines::load(m_fileName);
+    if (!loaded)
+        throw IniFileError(failure);
+    IniLines &ini = *loaded;
     const QByteArray eol = ini.crlf ? QByteArrayLiteral("\r") : QByteArray();
     const auto range = findSection(ini, section);
     if (range.first < 0) {
@@ -214,7 +229,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     }
 
     if (!fs::writeFileAtomically(m_fileName, ini.join()))
-        throw IniFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw IniFileError(failure);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, qint64 value)

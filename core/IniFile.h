@@ -12,12 +12,13 @@ public:
     const QString &fileName() const { return m_fileName; }
 
     // The raw value with surrounding blanks (and one pair of enclosing quotes) removed;
-    // nullopt when the file, section or key is missing.
+    // nullopt when the file, section or key is missing, or the file cannot be read.
     std::optional<QString> readString(const QString &section, const QString &key) const;
     qint32 readInteger(const QString &section, const QString &key, qint32 def) const;
     bool readBool(const QString &section, const QString &key, bool def) const;
 
-    // Throws IniFileError("Unable to write to <file>"); the old file stays whole.
+    // Throws IniFileError("Unable to write to <file>"); the old file stays whole. A file
+    // that exists but cannot be read is never written.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint64 value);
     void writeBool(const QString &section, const QString &key, bool value);

@@ -5,6 +5,7 @@
 #include "core/JpegToBmp.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 bool isJpegFile(const QString &path)
@@ -12,6 +13,12 @@ bool isJpegFile(const QString &path)
     // A substring test over the whole path, not an extension test.
     const QString upper = path.toUpper();
     return upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"));
+}
+
+bool isBitmapFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
 }
 
 WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop)
@@ -50,7 +57,7 @@ void WallpaperEngine::applyCurrentPicture()
         notify(QStringLiteral("图片 ") + path + QStringLiteral(" 不存在。"));
         return;
     }
-    if (isJpegFile(path)) {
+    if (isJpegFile(path) && !isBitmapFile(path)) {
         try {
             convertJpegToBitmap(path, bitmapFileName());
         } catch (const std::exception &) {
@@ -59,7 +66,10 @@ void WallpaperEngine::applyCurrentPicture()
         // Also after a failure: the bitmap of an earlier conversion, if any, is shown again.
         path = bitmapFileName();
     }
-    m_desktop.setWallpaper(path);
+    // Never a path without a file: several desktops would keep it and show nothing from
+    // then on. Without an earlier bitmap, the desktop keeps what it shows.
+    if (QFileInfo(path).isFile())
+        m_desktop.setWallpaper(path);
 }
 
 void WallpaperEngine::previousPicture()

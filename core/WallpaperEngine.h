@@ -13,6 +13,9 @@ class DesktopWallpaper;
 using ShowMessageEvent = std::function<void(const QString &)>;
 
 bool isJpegFile(const QString &path);
+// The file begins with "BM": a bitmap, whatever its path says (a JPEG-like name such as a
+// bitmap in a folder "x.jpg.old" goes to the desktop as it is).
+bool isBitmapFile(const QString &path);
 
 class WallpaperEngine {
 public:

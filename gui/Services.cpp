@@ -4,10 +4,18 @@
 #include <QMessageBox>
 #include <QUrl>
 
+std::unique_ptr<QMessageBox> MessageBoxPrompts::yesNoBox(QWidget *owner, const QString &caption,
+                                                          const QString &text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, text,
+                                             QMessageBox::Yes | QMessageBox::No, owner);
+    box->setDefaultButton(QMessageBox::Yes);   // Enter answers Yes, as the plain Yes/No box does
+    return box;
+}
+
 bool MessageBoxPrompts::askYesNo(QWidget *owner, const QString &caption, const QString &text)
 {
-    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return yesNoBox(owner, caption, text)->exec() == QMessageBox::Yes;
 }
 
 void MessageBoxPrompts::showInformation(QWidget *owner, const QString &caption, const QString &text)

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // Message boxes.
@@ -35,6 +38,9 @@ public:
 // The production versions: QMessageBox and QDesktopServices.
 class MessageBoxPrompts final : public UserPrompts {
 public:
+    // The box askYesNo shows: question icon, Yes (the default button) and No.
+    static std::unique_ptr<QMessageBox> yesNoBox(QWidget *owner, const QString &caption, const QString &text);
+
     bool askYesNo(QWidget *owner, const QString &caption, const QString &text) override;
     void showInformation(QWidget *owner, const QString &caption, const QString &text) override;
     void showError(QWidget *owner, const QString &caption, const QString &text) override;

@@ -8,8 +8,9 @@ class SessionStore {
 public:
     virtual ~SessionStore() = default;
 
-    // True when the autostart entry names exePath (compared without regard to case).
-    // Throws SessionStoreError when an entry exists but is not a usable desktop entry.
+    // True when the autostart entry names exePath (compared without regard to case); false
+    // when there is none or it cannot be read. Throws SessionStoreError when an entry reads
+    // but is not a usable desktop entry.
     virtual bool autoRun(const QString &exePath) = 0;
     // Writes the autostart entry for exePath, or removes it. Throws SessionStoreError on failure.
     virtual void setAutoRun(bool on, const QString &exePath) = 0;

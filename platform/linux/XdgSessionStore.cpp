@@ -154,12 +154,14 @@ QString XdgSessionStore::runTimesFile() const
 
 bool XdgSessionStore::autoRun(const QString &exePath)
 {
+    // An entry we may not read counts as absent, like a Run key that cannot be opened.
     QFile f(autostartFile());
-    if (!f.exists())
-        return false;
     if (!f.open(QIODevice::ReadOnly))
-        throw SessionStoreError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
-    const DesktopEntry entry = parseDesktopEntry(f.readAll());
+        return false;
+    const QByteArray content = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    const DesktopEntry entry = parseDesktopEntry(content);
     if (!entry.valid)
         throw SessionStoreError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
     if (entry.disabled)

@@ -8,6 +8,7 @@
 #include "platform/linux/wallpaper/dbus/KdeWallpaper.h"
 #include "platform/linux/wallpaper/dbus/PortalWallpaper.h"
 
+#include "tests/support/FilePermissions.h"
 #include "tests/support/DesktopTestSupport.h"
 
 #include <QDBusConnection>
@@ -258,6 +259,7 @@ private Q_SLOTS:
 
     void hyprlandTellsHyprpaperAndKeepsConfig();
     void hyprlandRefusal();
+    void hyprlandLeavesAnUnreadableConfig();
     void hyprlandConfigLines_data();
     void hyprlandConfigLines();
 
@@ -530,6 +532,32 @@ void TstDesktopStandIns::hyprlandRefusal()
     QVERIFY(!QFile::exists(config));
 }
 
+// The user's hyprpaper.conf that we may not read is not an empty one: the picture is shown,
+// the file stays exactly as it was.
+void TstDesktopStandIns::hyprlandLeavesAnUnreadableConfig()
+{
+    const Hyprctl hyprctl(m_home);
+    const QString config = m_home.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    QDir().mkpath(m_home.configHome() + QStringLiteral("/hypr"));
+    const QByteArray mine("# mine\nipc = on\npreload = /old.png\nwallpaper = ,/old.png\n");
+    {
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(mine);
+    }
+    QVERIFY2(makeUnreadable(config), "the config stays readable");
+    const QString file = picture(QStringLiteral("unreadable.bmp"), qRgb(2, 2, 2));
+    {
+        const permissionBitsHold hold;
+        QVERIFY(HyprlandWallpaper().setWallpaper(file));
+    }
+    QCOMPARE(hyprctl.calls().size(), 3);
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(ReadAll(config), mine);
+    QCOMPARE(QDir(m_home.configHome() + QStringLiteral("/hypr")).entryList(QDir::Files),
+             QStringList{QStringLiteral("hyprpaper.conf")});
+}
+
 void TstDesktopStandIns::hyprlandConfigLines_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -540,6 +568,11 @@ void TstDesktopStandIns::hyprlandConfigLines_data()
                                               << QByteArray("# note\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
     QTest::newRow("similar keys stay") << QByteArray("preloader = x\nwallpapers = y\n")
                                        << QByteArray("preloader = x\nwallpapers = y\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("blank lines and comments stay")
+        << QByteArray("# top\n\npreload = /a\n\n# end\n\n\n")
+        << QByteArray("# top\n\n\n# end\n\n\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("last line without its line end")
+        << QByteArray("ipc = off") << QByteArray("ipc = off\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
 }
 
 void TstDesktopStandIns::hyprlandConfigLines()

@@ -5,6 +5,7 @@
 #include "platform/linux/wallpaper/FreshPathWallpaper.h"
 #include "platform/linux/wallpaper/command/SwayWallpaper.h"
 
+#include "tests/support/TestSupport.h"
 #include "tests/support/DesktopTestSupport.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void refusesUnsafePath_data();
     void refusesUnsafePath();
     void keptPictureAtNextLogin();
+    void failedIncludeWriteKeepsTheOldFile();
 
 private:
     bool StartSway(const QString &config, QString *error);
@@ -232,6 +234,29 @@ void TstDesktopSway::refusesUnsafePath()
     QVERIFY(!SwayWallpaper(Socket(), m_home.path(QStringLiteral("unused.conf"))).setWallpaper(file));
     QVERIFY(!QFile::exists(m_home.path(QStringLiteral("unused.conf"))));
     QVERIFY(SwayWallpaper::safePath(m_home.path(QStringLiteral("壁纸-2024_01.jpg"))));
+}
+
+// A write of the include file that fails part-way (here: a file-size limit, as on a full
+// disk) leaves the last whole file; the picture is shown all the same.
+void TstDesktopSway::failedIncludeWriteKeepsTheOldFile()
+{
+    const QString include = m_home.path(QStringLiteral("limited/sway-wallpaper.conf"));
+    SwayWallpaper sway(Socket(), include);
+    const QString red = m_home.path(QStringLiteral("kept-red.png"));
+    const QString blue = m_home.path(QStringLiteral("kept-blue.png"));
+    QVERIFY(SaveSolidPicture(red, Red));
+    QVERIFY(SaveSolidPicture(blue, Blue));
+    QVERIFY(sway.setWallpaper(red));
+    const QByteArray before = ReadAll(include);
+    QVERIFY(before.contains(red.toUtf8()));
+    {
+        const FileSizeLimit limit(before.size() / 2);
+        QVERIFY(sway.setWallpaper(blue));
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Blue), qPrintable(ColourName(Centre())), 15000);
+    QCOMPARE(ReadAll(include), before);
+    QCOMPARE(QDir(QFileInfo(include).absolutePath()).entryList(QDir::Files),
+             QStringList{QStringLiteral("sway-wallpaper.conf")});
 }
 
 // A new login: sway starts with a config that includes our file, and shows the last picture.

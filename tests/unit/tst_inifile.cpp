@@ -1,3 +1,4 @@
+#include "tests/support/FilePermissions.h"
 #include "tests/support/TestSupport.h"
 #include "base/Errors.h"
 #include "core/IniFile.h"
@@ -5,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 
 class TstIniFile : public QObject {
@@ -175,6 +178,40 @@ private Q_SLOTS:
         }
 
         QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(m_file));
+        QCOMPARE(readRaw(), old);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
+    }
+
+    // A file that is there but cannot be read is not an empty one: every write must fail
+    // and leave it as it is, or the next step's "CurrentIndex" replaces the user's settings.
+    void unreadableFileIsNeverReplaced()
+    {
+        const QByteArray old("; my settings\n[System]\nPicChangeInterval=5\nChangePicRandom=1\n"
+                             "CurrentIndex=3\nJpgCompressQuality=90\n");
+        writeRaw(old);
+        QVERIFY2(makeUnreadable(m_file), "the test file stays readable");
+        IniFile ini(m_file);
+        const QString expected = QStringLiteral("Unable to write to %1").arg(m_file);
+        const QString section = QStringLiteral("System");
+        const QList<std::function<void()>> writes{
+            [&] { ini.writeInteger(section, QStringLiteral("CurrentIndex"), 1); },
+            [&] { ini.writeBool(section, QStringLiteral("ChangePicRandom"), false); },
+            [&] { ini.writeString(section, QStringLiteral("New"), QStringLiteral("x")); },
+        };
+        {
+            const permissionBitsHold hold;
+            QCOMPARE(ini.readInteger(section, QStringLiteral("PicChangeInterval"), 60), 60);
+            for (const auto &write : writes) {
+                QString message;
+                try {
+                    write();
+                } catch (const IniFileError &e) {
+                    message = e.message();
+                }
+                QCOMPARE(message, expected);
+            }
+        }
+        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readRaw(), old);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
     }

@@ -1,3 +1,4 @@
+#include "tests/support/FilePermissions.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "base/Errors.h"
 
@@ -118,6 +119,23 @@ private Q_SLOTS:
         } catch (const SessionStoreError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid data type for 'LumivaWallpaper'"));
         }
+    }
+
+    // An entry we may not read is no error box: it reads as not starting with the session.
+    void unreadableEntryIsOff()
+    {
+        const QString exe = QStringLiteral("/opt/l/lumiva-wallpaper");
+        XdgSessionStore store(newHome());
+        store.setAutoRun(true, exe);
+        QVERIFY2(makeUnreadable(store.autostartFile()), "the entry stays readable");
+        const permissionBitsHold hold;
+        bool on = true;
+        try {
+            on = store.autoRun(exe);
+        } catch (const SessionStoreError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(!on);
     }
 
     void runTimes()
