@@ -30,9 +30,14 @@ public:
         return get16(2, magic) && magic == 42;
     }
 
+    bool has(std::uint64_t offset, std::uint64_t length) const
+    {
+        return offset <= FSize && FSize - offset >= length;
+    }
+
     bool get16(std::uint64_t offset, std::uint16_t &value) const
     {
-        if (offset > FSize || FSize - offset < 2)
+        if (!has(offset, 2))
             return false;
         const unsigned char *p = FData + offset;
         value = FBigEndian ? std::uint16_t(p[0] << 8 | p[1]) : std::uint16_t(p[1] << 8 | p[0]);
@@ -75,8 +80,10 @@ int ExifOrientation(const unsigned char *data, std::size_t size)
         const std::uint64_t entry = std::uint64_t(directory) + 2 + i * kEntrySize;
         std::uint16_t tag = 0, type = 0, value = 0;
         std::uint32_t count = 0;
-        if (!tiff.get16(entry, tag) || !tiff.get16(entry + 2, type) || !tiff.get32(entry + 4, count)
-            || !tiff.get16(entry + 8, value))
+        // The whole entry must be there, though a SHORT uses only the first half of the
+        // value field.
+        if (!tiff.has(entry, kEntrySize) || !tiff.get16(entry, tag) || !tiff.get16(entry + 2, type)
+            || !tiff.get32(entry + 4, count) || !tiff.get16(entry + 8, value))
             break;
         if (tag != kOrientationTag)
             continue;
