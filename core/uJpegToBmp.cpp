@@ -78,9 +78,9 @@ void filterMessage(j_common_ptr cinfo, int level)
 }
 
 // The orientation found while libjpeg reads the header. The first APP1 segment that holds an
-// EXIF block decides; its payload (at most 65533 bytes) is read into a buffer made before
-// decoding, later APP1 segments (XMP and the like) are skipped unread, so a file full of them
-// costs no memory.
+// EXIF block decides. Until then each APP1 payload (at most 65533 bytes) is read into one
+// buffer made before decoding; after it they are skipped unread. A file full of APP1
+// segments costs no more memory than one.
 struct ExifState {
     std::vector<unsigned char> payload = std::vector<unsigned char>(65535);
     bool found = false;
@@ -89,6 +89,7 @@ struct ExifState {
 
 // Moves n bytes of the current segment into out, or past them when out is null. At the end
 // of the file libjpeg's source reports a warning, which ends the decoding (filterMessage).
+// False only from a suspending source, which the conversion does not use.
 bool takeSegmentBytes(j_decompress_ptr info, unsigned char *out, std::size_t n)
 {
     jpeg_source_mgr *src = info->src;
