@@ -18,6 +18,7 @@
 #include <new>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -414,15 +415,23 @@ quint64 pictureBytes(const jpeg_decompress_struct &info, std::size_t pixelSize)
     return quint64(info.output_width) * info.output_height * pixelSize;
 }
 
+struct FreeDeleter {
+    void operator()(JSAMPLE *p) const { std::free(p); }
+};
+using PictureBuffer = std::unique_ptr<JSAMPLE, FreeDeleter>;
+
 // The decoded picture, whole; not zero-filled, as decoding writes every byte. Made outside
-// libjpeg's jumps.
-std::unique_ptr<JSAMPLE[]> pictureBuffer(quint64 bytes, const QString &source)
+// libjpeg's jumps. Asked for in huge pages where the system gives them: a 4K photo would
+// otherwise cost some six thousand page faults, more time than turning it.
+PictureBuffer pictureBuffer(quint64 bytes, const QString &source)
 {
-    try {
-        return std::make_unique_for_overwrite<JSAMPLE[]>(std::size_t(bytes));
-    } catch (const std::bad_alloc &) {
+    constexpr std::size_t kHugePage = 2 << 20;
+    const std::size_t size = (std::size_t(bytes) + kHugePage - 1) / kHugePage * kHugePage;
+    PictureBuffer buffer(static_cast<JSAMPLE *>(std::aligned_alloc(kHugePage, size)));
+    if (!buffer)
         throw EJpegError(QStringLiteral("%1: not enough memory to turn the picture upright").arg(source));
-    }
+    ::madvise(buffer.get(), size, MADV_HUGEPAGE);   // a hint; without it, small pages
+    return buffer;
 }
 
 // Fills one batch of bitmap rows, the upright picture's rows top to top + count - 1, from the
@@ -456,7 +465,7 @@ void writeTransposed(Decompressor &decoder, const BmpLayout &layout, TOrientatio
     const std::size_t pixelSize = layout.bitsPerPixel / 8;
     const JDIMENSION storedWidth = info.output_width, storedHeight = info.output_height;
     const std::size_t storedStride = std::size_t(storedWidth) * pixelSize;
-    const std::unique_ptr<JSAMPLE[]> picture = pictureBuffer(pictureBytes(info, pixelSize), source);
+    const PictureBuffer picture = pictureBuffer(pictureBytes(info, pixelSize), source);
     {
         constexpr JDIMENSION kRowsPerCall = 16;
         std::array<JSAMPROW, kRowsPerCall> rows{};
