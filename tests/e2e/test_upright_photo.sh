@@ -31,7 +31,7 @@ convert -size 480x320 xc:none \
   -fill '#0000ff' -draw 'rectangle 240,0 359,319' -fill '#ffff00' -draw 'rectangle 360,0 479,319' \
   "$work/bright.png"
 convert "$work/bright.png" -fill black -colorize 50% "$work/dark.png"
-convert "$work/bright.png" "$work/dark.png" -append \
+convert "$work/bright.png" "$work/dark.png" -append +repage \
   -fill black -stroke white -strokewidth 3 -pointsize 90 -gravity center -annotate +0+0 'UP' \
   "$work/upright.png"
 # Stored turned a quarter anticlockwise; the tag says to turn it a quarter clockwise.
