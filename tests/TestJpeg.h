@@ -23,7 +23,7 @@ struct TPicture {
     bool progressive = false;
     bool arithmetic = false;
     int seed = 0;         // changes the picture, not its size
-    std::vector<QByteArray> app1;   // payloads of APP1 segments written after the JFIF header
+    std::vector<QByteArray> app1 = {};   // payloads of APP1 segments written after the JFIF header
 };
 
 // Writes each payload as an APP1 segment; called between jpeg_start_compress and the rows.
