@@ -4,7 +4,7 @@
 
 RedetectingWallpaper::RedetectingWallpaper(const Environment &env, DesktopProbe probe, Factory factory)
     : m_candidates(desktopCandidates(env))
-    , Fprobe(std::move(probe))
+    , m_probe(std::move(probe))
     , m_factory(std::move(factory))
 {
     switchTo(detectDesktop(env, m_probe));
@@ -26,7 +26,7 @@ QList<DesktopKind> RedetectingWallpaper::better() const
 void RedetectingWallpaper::Detectbetter()
 {
     for (const DesktopKind kind : better()) {
-        if (Fprobe(kind)) {
+        if (m_probe(kind)) {
             switchTo(kind);
             return;
         }
