@@ -1,5 +1,6 @@
 #include "XdgSessionStore.h"
 
+#include "Utf8Text.h"
 #include "fs/AtomicFile.h"
 #include "uErrors.h"
 
@@ -93,8 +94,9 @@ TDesktopEntry parseDesktopEntry(const QByteArray &data)
     TDesktopEntry entry;
     bool inMainGroup = false;
     bool sawMainGroup = false;
-    for (const QByteArray &raw : data.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+    // A byte-order mark may open the file; a U+FEFF anywhere else is part of its line.
+    for (const QByteArray &raw : text::SkipUtf8Bom(data).toByteArray().split('\n')) {
+        const QString line = text::Utf8ToString(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
