@@ -2,6 +2,7 @@
 
 #include "fs/AtomicFile.h"
 #include "uErrors.h"
+#include "uExifOrientation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,10 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -75,6 +78,59 @@ void filterMessage(j_common_ptr cinfo, int level)
     }
 }
 
+// The orientation found while libjpeg reads the header. The first APP1 segment that holds an
+// EXIF block decides. Until then each APP1 payload (at most 65533 bytes) is read into one
+// buffer made before decoding; after it they are skipped unread. A file full of APP1
+// segments costs no more memory than one.
+struct ExifState {
+    std::vector<unsigned char> payload = std::vector<unsigned char>(65535);
+    bool found = false;
+    int orientation = kOrientationUpright;
+};
+
+// Moves n bytes of the current segment into out, or past them when out is null. At the end
+// of the file libjpeg's source reports a warning, which ends the decoding (filterMessage).
+// False only from a suspending source, which the conversion does not use.
+bool takeSegmentBytes(j_decompress_ptr info, unsigned char *out, std::size_t n)
+{
+    jpeg_source_mgr *src = info->src;
+    while (n > 0) {
+        if (src->bytes_in_buffer == 0 && !(*src->fill_input_buffer)(info))
+            return false;
+        const std::size_t chunk = std::min(n, src->bytes_in_buffer);
+        if (out) {
+            std::memcpy(out, src->next_input_byte, chunk);
+            out += chunk;
+        }
+        src->next_input_byte += chunk;
+        src->bytes_in_buffer -= chunk;
+        n -= chunk;
+    }
+    return true;
+}
+
+// libjpeg's handler for APP1 segments; runs inside jpeg_read_header, so it holds nothing with
+// a destructor (an error jumps out of it).
+boolean readApp1(j_decompress_ptr info)
+{
+    auto *exif = static_cast<ExifState *>(info->client_data);
+    unsigned char lengthBytes[2];
+    if (!takeSegmentBytes(info, lengthBytes, 2))
+        return FALSE;
+    const int length = (lengthBytes[0] << 8 | lengthBytes[1]) - 2; // the field counts itself
+    if (length <= 0)
+        return TRUE;
+    unsigned char *into = exif->found ? nullptr : exif->payload.data();
+    if (!takeSegmentBytes(info, into, std::size_t(length)))
+        return FALSE;
+    // Only an EXIF block decides; an XMP segment before it does not.
+    if (into && IsExifBlock(into, std::size_t(length))) {
+        exif->found = true;
+        exif->orientation = ExifOrientation(into, std::size_t(length));
+    }
+    return TRUE;
+}
+
 class Decompressor {
 public:
     Decompressor()
@@ -82,12 +138,26 @@ public:
         FInfo.err = jpeg_std_error(&FErrors.pub);
         FErrors.pub.error_exit = jumpBack;
         FErrors.pub.emit_message = filterMessage;
+        FInfo.client_data = &FExif;
     }
     ~Decompressor() { jpeg_destroy_decompress(&FInfo); } // safe also when creation failed
     Decompressor(const Decompressor &) = delete;
     Decompressor &operator=(const Decompressor &) = delete;
 
     jpeg_decompress_struct *info() { return &FInfo; }
+
+    // Reads the header of a file; the EXIF orientation is known afterwards.
+    void readHeader(const QString &source, FILE *input)
+    {
+        run(source, [&] {
+            jpeg_create_decompress(&FInfo);
+            jpeg_set_marker_processor(&FInfo, JPEG_APP0 + 1, readApp1);
+            jpeg_stdio_src(&FInfo, input);
+            jpeg_read_header(&FInfo, TRUE);
+        });
+    }
+
+    int orientation() const { return FExif.orientation; }
 
     // Runs libjpeg calls; a libjpeg error becomes EJpegError with libjpeg's text.
     template <typename Step>
@@ -117,6 +187,7 @@ private:
     }
 
     ErrorManager FErrors{};
+    ExifState FExif;
     jpeg_decompress_struct FInfo{};
 };
 
@@ -269,16 +340,57 @@ void setDecodingOptions(jpeg_decompress_struct &info, bool grey)
     }
 }
 
-// Decodes rows in batches and writes each batch at its place in the bottom-up file: the
-// batch's last image row comes first on disk. The bitmap is never held whole, so memory
-// depends on the width only (libjpeg itself keeps a progressive picture's coefficients).
-void writeRows(Decompressor &decoder, const BmpLayout &layout, TempFile &out,
-               const QString &source)
+// Reads `count` rows into the given row pointers; a picture that ends early fails.
+void readRows(Decompressor &decoder, JSAMPROW *rows, JDIMENSION count, const QString &source)
 {
     jpeg_decompress_struct *info = decoder.info();
+    JDIMENSION done = 0;
+    decoder.run(source, [&] {
+        while (done < count) {
+            const JDIMENSION got = jpeg_read_scanlines(info, rows + done, count - done);
+            if (got == 0)
+                break;
+            done += got;
+        }
+    });
+    if (done < count)
+        throw EJpegError(QStringLiteral("%1: picture data ends early").arg(source));
+}
+
+template <std::size_t PixelSize>
+void mirrorRow(JSAMPLE *row, std::size_t width)
+{
+    if (width < 2)
+        return;
+    for (std::size_t left = 0, right = width - 1; left < right; ++left, --right)
+        std::swap_ranges(row + left * PixelSize, row + (left + 1) * PixelSize, row + right * PixelSize);
+}
+
+void mirrorRow(JSAMPLE *row, std::size_t width, std::size_t pixelSize)
+{
+    if (pixelSize == 1)
+        std::reverse(row, row + width);
+    else
+        mirrorRow<3>(row, width);
+}
+
+// Rows per batch: about kBatchBytes, at least one, at most the whole picture.
+JDIMENSION batchRowsFor(const BmpLayout &layout)
+{
+    return JDIMENSION(std::clamp<std::size_t>(kBatchBytes / layout.stride, 1, layout.height));
+}
+
+// Upright pictures and those mirrored or turned by 180°: rows are decoded in batches and
+// each batch is written at its place in the bottom-up file. Unless the picture is flipped
+// top to bottom, a batch's last image row comes first on disk; flipped, its first. The
+// bitmap is never held whole, so memory depends on the width only (libjpeg itself keeps a
+// progressive picture's coefficients).
+void writeRows(Decompressor &decoder, const BmpLayout &layout, TOrientationSteps steps,
+               TempFile &out, const QString &source)
+{
     const std::size_t stride = layout.stride;
-    const JDIMENSION batchRows =
-        JDIMENSION(std::clamp<std::size_t>(kBatchBytes / stride, 1, layout.height));
+    const std::size_t pixelSize = layout.bitsPerPixel / 8;
+    const JDIMENSION batchRows = batchRowsFor(layout);
     // Zero-filled once: libjpeg writes only the pixels, so the row padding stays zero.
     std::vector<JSAMPLE> buffer(std::size_t(batchRows) * stride, 0);
     std::vector<JSAMPROW> rows(batchRows);
@@ -286,25 +398,133 @@ void writeRows(Decompressor &decoder, const BmpLayout &layout, TempFile &out,
     for (JDIMENSION top = 0; top < layout.height;) {
         const JDIMENSION count = std::min(batchRows, layout.height - top);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = buffer.data() + std::size_t(count - 1 - i) * stride;
-        JDIMENSION done = 0;
-        decoder.run(source, [&] {
-            while (done < count) {
-                const JDIMENSION got = jpeg_read_scanlines(info, rows.data() + done, count - done);
-                if (got == 0)
-                    break;
-                done += got;
-            }
-        });
-        if (done < count)
-            throw EJpegError(QStringLiteral("%1: picture data ends early").arg(source));
-        const quint64 firstFileRow = layout.height - top - count;
+            rows[i] = buffer.data() + std::size_t(steps.flipY ? i : count - 1 - i) * stride;
+        readRows(decoder, rows.data(), count, source);
+        if (steps.flipX)
+            for (JDIMENSION i = 0; i < count; ++i)
+                mirrorRow(rows[i], layout.width, pixelSize);
+        const quint64 firstFileRow = steps.flipY ? top : layout.height - top - count;
         out.writeAt(buffer.data(), count * stride, layout.pixelOffset + firstFileRow * stride);
         top += count;
     }
 }
 
+// Bytes of a decoded picture held whole, without row padding.
+quint64 pictureBytes(const jpeg_decompress_struct &info, std::size_t pixelSize)
+{
+    return quint64(info.output_width) * info.output_height * pixelSize;
+}
+
+struct FreeDeleter {
+    void operator()(JSAMPLE *p) const { std::free(p); }
+};
+using PictureBuffer = std::unique_ptr<JSAMPLE, FreeDeleter>;
+
+// The decoded picture, whole; not zero-filled, as decoding writes every byte. Made outside
+// libjpeg's jumps. Asked for in huge pages where the system gives them: a 4K photo would
+// otherwise cost some six thousand page faults, more time than turning it.
+PictureBuffer pictureBuffer(quint64 bytes, const QString &source)
+{
+    constexpr std::size_t kHugePage = 2 << 20;
+    const std::size_t size = (std::size_t(bytes) + kHugePage - 1) / kHugePage * kHugePage;
+    PictureBuffer buffer(static_cast<JSAMPLE *>(std::aligned_alloc(kHugePage, size)));
+    if (!buffer)
+        throw EJpegError(QStringLiteral("%1: not enough memory to turn the picture upright").arg(source));
+    ::madvise(buffer.get(), size, MADV_HUGEPAGE);   // a hint; without it, small pages
+    return buffer;
+}
+
+// Fills one batch of bitmap rows, the upright picture's rows top to top + count - 1, from the
+// stored picture: each upright row is a column of the stored one. The batch is bottom-up like
+// the file. Walking the stored rows in the outer loop reads each of them once per batch, a
+// few contiguous pixels at a time, while the batch's rows stay in the cache.
+template <std::size_t PixelSize>
+void gatherColumns(const JSAMPLE *picture, JDIMENSION storedWidth, JDIMENSION storedHeight,
+                   TOrientationSteps steps, JDIMENSION top, JDIMENSION count, std::size_t stride,
+                   JSAMPLE *batch)
+{
+    const std::size_t storedStride = std::size_t(storedWidth) * PixelSize;
+    for (JDIMENSION x = 0; x < storedHeight; ++x) {
+        const JDIMENSION sy = steps.flipY ? storedHeight - 1 - x : x;
+        const JSAMPLE *storedRow = picture + sy * storedStride;
+        JSAMPLE *target = batch + std::size_t(count - 1) * stride + std::size_t(x) * PixelSize;
+        for (JDIMENSION j = 0; j < count; ++j, target -= stride) {
+            const JDIMENSION y = top + j;
+            const JDIMENSION sx = steps.flipX ? storedWidth - 1 - y : y;
+            std::memcpy(target, storedRow + std::size_t(sx) * PixelSize, PixelSize);
+        }
+    }
+}
+
+// Pictures turned by 90° (or mirrored along a diagonal): every bitmap row takes a pixel from
+// every stored row, so the decoded picture is held whole, then written in batches.
+void writeTransposed(Decompressor &decoder, const BmpLayout &layout, TOrientationSteps steps,
+                     TempFile &out, const QString &source)
+{
+    const jpeg_decompress_struct &info = *decoder.info();
+    const std::size_t pixelSize = layout.bitsPerPixel / 8;
+    const JDIMENSION storedWidth = info.output_width, storedHeight = info.output_height;
+    const std::size_t storedStride = std::size_t(storedWidth) * pixelSize;
+    const PictureBuffer picture = pictureBuffer(pictureBytes(info, pixelSize), source);
+    {
+        constexpr JDIMENSION kRowsPerCall = 16;
+        std::array<JSAMPROW, kRowsPerCall> rows{};
+        for (JDIMENSION top = 0; top < storedHeight;) {
+            const JDIMENSION count = std::min(kRowsPerCall, storedHeight - top);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = picture.get() + (top + i) * storedStride;
+            readRows(decoder, rows.data(), count, source);
+            top += count;
+        }
+    }
+
+    const std::size_t stride = layout.stride;
+    const JDIMENSION batchRows = batchRowsFor(layout);
+    std::vector<JSAMPLE> batch(std::size_t(batchRows) * stride, 0); // padding stays zero
+    for (JDIMENSION top = 0; top < layout.height;) {
+        const JDIMENSION count = std::min(batchRows, layout.height - top);
+        if (pixelSize == 1)
+            gatherColumns<1>(picture.get(), storedWidth, storedHeight, steps, top, count, stride, batch.data());
+        else
+            gatherColumns<3>(picture.get(), storedWidth, storedHeight, steps, top, count, stride, batch.data());
+        const quint64 firstFileRow = layout.height - top - count;
+        out.writeAt(batch.data(), count * stride, layout.pixelOffset + firstFileRow * stride);
+        top += count;
+    }
+}
+
+// The memory a conversion holds besides its row buffers: libjpeg's coefficients of a picture
+// in several scans, and for a picture turned by 90° the decoded picture. Fails beyond
+// kMaxDecoderMemory, before anything is allocated, and leaves libjpeg what remains of it.
+void reserveDecoderMemory(jpeg_decompress_struct &info, const BmpLayout &layout,
+                          TOrientationSteps steps, Decompressor &decoder, const QString &source)
+{
+    quint64 coefficients = 0;
+    decoder.run(source, [&] { coefficients = coefficientBytes(info); });
+    const quint64 held = steps.transpose ? pictureBytes(info, layout.bitsPerPixel / 8) : 0;
+    if (coefficients + held > kMaxDecoderMemory)
+        throw EJpegError(QStringLiteral("%1: picture too large to decode (%2 x %3)")
+                             .arg(source).arg(info.image_width).arg(info.image_height));
+    // libjpeg's own whole-picture buffers stay within the rest: beyond it, libjpeg fails
+    // instead of allocating.
+    info.mem->max_memory_to_use = long(kMaxDecoderMemory - held);
+}
+
 } // namespace
+
+int ReadJpegOrientation(const QString &path)
+{
+    const FilePtr input(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    if (!input)
+        return kOrientationUpright;
+    Decompressor decoder;
+    try {
+        decoder.readHeader(path, input.get());
+    } catch (const EJpegError &) {
+        return kOrientationUpright;
+    }
+    return decoder.orientation();
+}
 
 void ConvertJpgToBmpFile(const QString &source, const QString &dest)
 {
@@ -317,11 +537,7 @@ void ConvertJpgToBmpFile(const QString &source, const QString &dest)
 
     Decompressor decoder;
     jpeg_decompress_struct *info = decoder.info();
-    decoder.run(source, [&] {
-        jpeg_create_decompress(info);
-        jpeg_stdio_src(info, input.get());
-        jpeg_read_header(info, TRUE);
-    });
+    decoder.readHeader(source, input.get());
 
     const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
     if (!grey && info->jpeg_color_space != JCS_YCbCr && info->jpeg_color_space != JCS_RGB)
@@ -329,22 +545,22 @@ void ConvertJpgToBmpFile(const QString &source, const QString &dest)
                              .arg(source).arg(info->num_components));
     setDecodingOptions(*info, grey);
     decoder.run(source, [&] { jpeg_calc_output_dimensions(info); });
-    const BmpLayout layout = layoutFor(info->output_width, info->output_height, grey, source);
-    quint64 wholePicture = 0;
-    decoder.run(source, [&] { wholePicture = coefficientBytes(*info); });
-    if (wholePicture > kMaxDecoderMemory)
-        throw EJpegError(QStringLiteral("%1: picture too large to decode (%2 x %3)")
-                             .arg(source).arg(info->image_width).arg(info->image_height));
-    // The same ceiling for libjpeg's own whole-picture buffers: beyond it, libjpeg fails
-    // instead of allocating.
-    info->mem->max_memory_to_use = long(kMaxDecoderMemory);
+    // The bitmap shows the picture upright: turned by 90°, its width and height swap.
+    const TOrientationSteps steps = OrientationSteps(decoder.orientation());
+    const BmpLayout layout = steps.transpose
+        ? layoutFor(info->output_height, info->output_width, grey, source)
+        : layoutFor(info->output_width, info->output_height, grey, source);
+    reserveDecoderMemory(*info, layout, steps, decoder, source);
     checkFreeSpace(dest, layout.fileSize);
 
     TempFile out(dest);
     decoder.run(source, [&] { jpeg_start_decompress(info); });
     const std::vector<unsigned char> headers = bmpHeaders(layout, *info);
     out.writeAt(headers.data(), headers.size(), 0);
-    writeRows(decoder, layout, out, source);
+    if (steps.transpose)
+        writeTransposed(decoder, layout, steps, out, source);
+    else
+        writeRows(decoder, layout, steps, out, source);
     decoder.run(source, [&] { jpeg_finish_decompress(info); });
     out.commit();
 }

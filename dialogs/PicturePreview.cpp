@@ -1,8 +1,28 @@
 #include "PicturePreview.h"
 
+#include "uExifOrientation.h"
+#include "uJpegToBmp.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTransform>
+
+namespace {
+
+// The picture turned the way the wallpaper conversion turns it: mirrored first, then
+// transposed (a quarter turn clockwise and a mirror). Quarter turns and mirrors move pixels
+// exactly, without resampling.
+QImage turnedUpright(const QImage &picture, int orientation)
+{
+    const TOrientationSteps steps = OrientationSteps(orientation);
+    QImage upright = picture.mirrored(steps.flipX, steps.flipY);
+    if (steps.transpose)
+        upright = upright.transformed(QTransform().rotate(90)).mirrored(true, false);
+    return upright;
+}
+
+} // namespace
 
 QImage LoadPreviewPicture(const QString &path)
 {
@@ -25,8 +45,16 @@ QImage LoadPreviewPicture(const QString &path)
     QImageReader reader(path, format);
     // The extension decides the kind: a ".jpg" that holds something else is not shown.
     reader.setAutoDetectImageFormat(format.isEmpty());
-    reader.setAutoTransform(true);
-    return reader.read();
+    if (format != "jpeg") {
+        reader.setAutoTransform(true);
+        return reader.read();
+    }
+    // A JPEG is turned by the conversion's own reading of its orientation tag, so that the
+    // preview shows what the wallpaper will be also where Qt's reader would read the tag
+    // differently (a damaged block, an XMP segment before the EXIF one).
+    reader.setAutoTransform(false);
+    const QImage stored = reader.read();
+    return stored.isNull() ? stored : turnedUpright(stored, ReadJpegOrientation(path));
 }
 
 TPicturePreview::TPicturePreview(QWidget *parent)

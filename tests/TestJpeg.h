@@ -23,7 +23,72 @@ struct TPicture {
     bool progressive = false;
     bool arithmetic = false;
     int seed = 0;         // changes the picture, not its size
+    std::vector<QByteArray> app1 = {};   // payloads of APP1 segments written after the JFIF header
 };
+
+// Writes each payload as an APP1 segment; called between jpeg_start_compress and the rows.
+inline void WriteApp1Segments(jpeg_compress_struct &info, const std::vector<QByteArray> &app1)
+{
+    for (const QByteArray &payload : app1)
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(payload.constData()),
+                          unsigned(payload.size()));
+}
+
+// One entry of an EXIF image directory. The value field holds a SHORT in its first two bytes
+// (in the block's byte order), anything else as a 32-bit number or offset.
+struct TExifEntry {
+    quint16 tag = 0x0112;   // orientation
+    quint16 type = 3;       // SHORT
+    quint32 count = 1;
+    quint32 value = 1;
+};
+
+// An EXIF APP1 payload as cameras write it: "Exif\0\0", the TIFF header in the given byte
+// order, the first directory at directoryOffset (8: right after the header; larger ones are
+// reached through zero bytes) with the entries, then no further directory. An offset that
+// no APP1 segment can reach leaves the entries out: the block claims what is not there.
+inline QByteArray ExifBlock(const std::vector<TExifEntry> &entries, bool bigEndian = false,
+                            quint32 directoryOffset = 8)
+{
+    QByteArray tiff;
+    auto put16 = [&](quint16 v) {
+        char b[2];
+        bigEndian ? qToBigEndian(v, b) : qToLittleEndian(v, b);
+        tiff.append(b, 2);
+    };
+    auto put32 = [&](quint32 v) {
+        char b[4];
+        bigEndian ? qToBigEndian(v, b) : qToLittleEndian(v, b);
+        tiff.append(b, 4);
+    };
+    tiff.append(bigEndian ? "MM" : "II");
+    put16(42);
+    put32(directoryOffset);
+    if (directoryOffset >= 8 && directoryOffset < 65536) {
+        tiff.append(QByteArray(directoryOffset - 8, '\0'));
+        put16(quint16(entries.size()));
+        for (const TExifEntry &e : entries) {
+            put16(e.tag);
+            put16(e.type);
+            put32(e.count);
+            if (e.type == 3) {
+                put16(quint16(e.value));
+                put16(0);
+            } else {
+                put32(e.value);
+            }
+        }
+        put32(0);
+    }
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// A camera's block: a maker name, the orientation, and the resolution unit around it.
+inline QByteArray ExifBlock(int orientation, bool bigEndian = false)
+{
+    return ExifBlock({{0x010F, 2, 4, 0}, {0x0112, 3, 1, quint32(orientation)}, {0x0128, 3, 1, 2}},
+                     bigEndian);
+}
 
 inline QByteArray Make(const TPicture &p)
 {
@@ -53,6 +118,7 @@ inline QByteArray Make(const TPicture &p)
         jpeg_simple_progression(&c.info);
     c.info.arith_code = p.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c.info, TRUE);
+    WriteApp1Segments(c.info, p.app1);
     std::vector<JSAMPLE> row(std::size_t(p.width) * p.components);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x)

@@ -5,6 +5,7 @@
 #include "PictureFileDialog.h"
 #include "PicturePreview.h"
 #include "RecordingWallpaper.h"
+#include "TestJpeg.h"
 #include "TestSupport.h"
 #include "UAbout.h"
 #include "UMain.h"
@@ -13,6 +14,7 @@
 #include "UsystemSet.h"
 #include "locale/QtTranslation.h"
 #include "settings/XdgSessionStore.h"
+#include "uJpegToBmp.h"
 #include "uLocalPicFile.h"
 #include "uWallPaper.h"
 
@@ -82,6 +84,21 @@ struct TDialogFixture {
         return path;
     }
 };
+
+// Average difference per channel of two pictures of the same size; 255 when the sizes differ.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
 
 // Shows a dialog and waits until it can take input.
 bool showAndActivate(QDialog &dialog)
@@ -307,6 +324,46 @@ private Q_SLOTS:
         // Moving with the keyboard shows the new entry too.
         QTest::keyClick(list, Qt::Key_End);
         QCOMPARE(dialog.imgPreview->Picture().size(), QSize(30, 10));
+    }
+
+    // The picture settings dialog and the open-picture dialog show a tagged photo turned
+    // the way the wallpaper will be, also where the tag cannot be read.
+    void previewAgreesWithTheWallpaper_data()
+    {
+        using testjpeg::ExifBlock;
+        QTest::addColumn<QByteArrayList>("app1");
+        QTest::addColumn<QSize>("shownSize");
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            QTest::addRow("orientation %d", orientation)
+                << QByteArrayList{ExifBlock(orientation)} << (orientation >= 5 ? QSize(24, 40) : QSize(40, 24));
+        QByteArray damaged = ExifBlock(6);
+        damaged.truncate(30);
+        QTest::newRow("damaged block") << QByteArrayList{damaged} << QSize(40, 24);
+        QTest::newRow("XMP segment first")
+            << QByteArrayList{QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33), ExifBlock(8)} << QSize(24, 40);
+    }
+    void previewAgreesWithTheWallpaper()
+    {
+        QFETCH(QByteArrayList, app1);
+        QFETCH(QSize, shownSize);
+        TTestHome home;
+        const QString photo = home.file(QStringLiteral("photo.jpg"));
+        const QString wallpaper = home.file(QStringLiteral("Wallpaper.bmp"));
+        home.writeFile(QStringLiteral("photo.jpg"),
+                       testjpeg::Make({40, 24, 3, false, false, 0, {app1.begin(), app1.end()}}));
+        ConvertJpgToBmpFile(photo, wallpaper);
+        const QImage bitmap(wallpaper);
+        QCOMPARE(bitmap.size(), shownSize);
+
+        const QImage preview = LoadPreviewPicture(photo);
+        // Qt decodes with its own settings, so the pixels differ a little; a wrong turn or
+        // mirror differs by a quarter of the range.
+        const double difference = meanDifference(preview, bitmap);
+        QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
+
+        TOpenPictureDialog dialog(nullptr);
+        Q_EMIT dialog.currentChanged(photo);
+        QCOMPARE(dialog.Preview()->Picture(), preview);
     }
 
     void previewFitsThePanel_data()

@@ -1,3 +1,4 @@
+#include "TestJpeg.h"
 #include "uErrors.h"
 #include "uJpegToBmp.h"
 
@@ -25,6 +26,7 @@ struct TestPicture {
     int height;
     int components; // 1 greyscale, 3 colour, 4 CMYK
     bool progressive;
+    std::vector<QByteArray> app1 = {}; // APP1 segments (EXIF blocks)
 };
 
 // Smooth gradients, different in every channel, so that JPEG keeps them close and a
@@ -83,6 +85,7 @@ QByteArray makeJpeg(const TestPicture &p)
     if (p.progressive)
         jpeg_simple_progression(&c.info);
     jpeg_start_compress(&c.info, TRUE);
+    testjpeg::WriteApp1Segments(c.info, p.app1);
     std::vector<JSAMPLE> row(std::size_t(p.width) * p.components);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x)
@@ -136,6 +139,48 @@ Decoded decodeLikeWallpaper(const QByteArray &jpeg)
     }
     jpeg_finish_decompress(&d.info);
     return out;
+}
+
+// The picture turned a quarter clockwise: its left column, read bottom to top, becomes the
+// top row.
+Decoded turnedClockwise(const Decoded &d)
+{
+    Decoded out{d.height, d.width, d.components, {}};
+    for (int y = 0; y < out.height; ++y) {
+        QByteArray row;
+        for (int x = 0; x < out.width; ++x)
+            row.append(d.rows[std::size_t(d.height - 1 - x)].mid(qsizetype(y) * d.components, d.components));
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+// The picture mirrored left to right.
+Decoded mirrored(Decoded d)
+{
+    for (QByteArray &row : d.rows) {
+        QByteArray turned;
+        for (int x = d.width - 1; x >= 0; --x)
+            turned.append(row.mid(qsizetype(x) * d.components, d.components));
+        row = turned;
+    }
+    return d;
+}
+
+// How a viewer shows a picture stored with the given EXIF orientation.
+Decoded upright(const Decoded &d, int orientation)
+{
+    const Decoded half = turnedClockwise(turnedClockwise(d));
+    switch (orientation) {
+    case 2: return mirrored(d);
+    case 3: return half;
+    case 4: return mirrored(half);
+    case 5: return mirrored(turnedClockwise(d));
+    case 6: return turnedClockwise(d);
+    case 7: return mirrored(turnedClockwise(half));
+    case 8: return turnedClockwise(half);
+    default: return d;
+    }
 }
 
 void appendLe16(QByteArray &out, quint16 v)
@@ -279,6 +324,108 @@ private Q_SLOTS:
         QCOMPARE(bmp.mid(54, components == 1 ? 1024 : 0), expected.mid(54, components == 1 ? 1024 : 0));
         QVERIFY2(bmp == expected, "pixel rows differ from libjpeg's output");
         QCOMPARE(folderContents(), QStringList({"Wallpaper.bmp", "picture.jpg"}));
+    }
+
+    // A photo tagged with each EXIF orientation becomes the decoded picture turned the way a
+    // viewer shows it; the greyscale ones keep their dithered indexes and colour table.
+    void turnsUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("components");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<bool>("bigEndian");
+        // 13 x 7: the rows need 1 byte of padding upright and 3 turned by 90° (colour), and
+        // 3 and 1 (grey).
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            QTest::addRow("colour %d", orientation) << orientation << 3 << 13 << 7 << false << false;
+            QTest::addRow("grey %d, Motorola order", orientation) << orientation << 1 << 13 << 7 << false << true;
+        }
+        // Several batches of rows, the last one short.
+        QTest::newRow("colour 6, many rows") << 6 << 3 << 1031 << 611 << false << false;
+        QTest::newRow("colour 7, many rows, progressive") << 7 << 3 << 611 << 1031 << true << false;
+        QTest::newRow("colour 3, many rows, progressive") << 3 << 3 << 1031 << 611 << true << false;
+        QTest::newRow("grey 2, many rows") << 2 << 1 << 1025 << 700 << false << true;
+        QTest::newRow("grey 8, many rows, progressive") << 8 << 1 << 1025 << 700 << true << false;
+        QTest::newRow("colour 5, single pixel") << 5 << 3 << 1 << 1 << false << false;
+        QTest::newRow("colour 6, one row") << 6 << 3 << 9 << 1 << false << false;
+    }
+
+    void turnsUpright()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, components);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, progressive);
+        QFETCH(bool, bigEndian);
+        const QByteArray jpeg = makeJpeg({width, height, components, progressive,
+                                          {testjpeg::ExifBlock(orientation, bigEndian)}});
+        writeFile(FSource, jpeg);
+
+        ConvertJpgToBmpFile(FSource, FDest);
+
+        const QByteArray bmp = readFile(FDest);
+        const QByteArray expected = expectedBmp(upright(decodeLikeWallpaper(jpeg), orientation));
+        QCOMPARE(bmp.left(54).toHex(' '), expected.left(54).toHex(' '));
+        QCOMPARE(bmp.size(), expected.size());
+        QVERIFY2(bmp == expected, "pixels differ from libjpeg's output turned upright");
+        QCOMPARE(ReadJpegOrientation(FSource), orientation);
+    }
+
+    // Whatever the APP1 segments hold, the conversion goes on: a block it cannot read counts
+    // as upright and gives today's bitmap.
+    void readsOnlySoundExifBlocks_data()
+    {
+        using testjpeg::ExifBlock;
+        QTest::addColumn<QByteArrayList>("app1");
+        QTest::addColumn<int>("orientation");
+        const QByteArray camera = ExifBlock(6);
+        QByteArray badOrder = camera, badMagic = camera, offsetAtEnd = camera;
+        QByteArray countTooLarge = ExifBlock({{0x010F, 2, 4, 0}});
+        badOrder[7] = 'M';
+        badMagic[8] = 41;
+        qToLittleEndian(quint32(camera.size() - 6), offsetAtEnd.data() + 10);
+        countTooLarge[14] = countTooLarge[15] = char(0xFF);
+        const QByteArray xmp("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'/>", 68);
+
+        QTest::newRow("no APP1") << QByteArrayList() << 1;
+        QTest::newRow("empty APP1") << QByteArrayList{QByteArray()} << 1;
+        QTest::newRow("EXIF header only") << QByteArrayList{camera.left(6)} << 1;
+        QTest::newRow("cut in the TIFF header") << QByteArrayList{camera.left(12)} << 1;
+        QTest::newRow("cut in the orientation entry's padding") << QByteArrayList{camera.left(6 + 8 + 2 + 12 + 10)} << 1;
+        QTest::newRow("unknown byte order") << QByteArrayList{badOrder} << 1;
+        QTest::newRow("wrong TIFF magic") << QByteArrayList{badMagic} << 1;
+        QTest::newRow("directory offset far beyond the block")
+            << QByteArrayList{ExifBlock({{0x0112, 3, 1, 6}}, false, 0xFFFFFFF0u)} << 1;
+        QTest::newRow("directory offset just past the block")
+            << QByteArrayList{offsetAtEnd} << 1;
+        QTest::newRow("65535 entries claimed, one there") << QByteArrayList{countTooLarge} << 1;
+        QTest::newRow("orientation 0") << QByteArrayList{ExifBlock(0)} << 1;
+        QTest::newRow("orientation 9") << QByteArrayList{ExifBlock(9)} << 1;
+        QTest::newRow("orientation as a LONG") << QByteArrayList{ExifBlock({{0x0112, 4, 1, 6}})} << 1;
+        QTest::newRow("two orientation values") << QByteArrayList{ExifBlock({{0x0112, 3, 2, 6}})} << 1;
+        // Sound blocks in unusual places.
+        QTest::newRow("directory at the end of a full-size block")
+            << QByteArrayList{ExifBlock({{0x0112, 3, 1, 5}}, true, 65533 - 6 - 2 - 12 - 4)} << 5;
+        QTest::newRow("XMP segment before the EXIF block") << QByteArrayList{xmp, camera} << 6;
+        QTest::newRow("the first EXIF block decides") << QByteArrayList{ExifBlock(3), camera} << 3;
+        QTest::newRow("a damaged first EXIF block decides") << QByteArrayList{badOrder, ExifBlock(3)} << 1;
+    }
+
+    void readsOnlySoundExifBlocks()
+    {
+        QFETCH(QByteArrayList, app1);
+        QFETCH(int, orientation);
+        const QByteArray jpeg = makeJpeg({13, 7, 3, false, {app1.begin(), app1.end()}});
+        writeFile(FSource, jpeg);
+
+        ConvertJpgToBmpFile(FSource, FDest);
+
+        QCOMPARE(ReadJpegOrientation(FSource), orientation);
+        QVERIFY2(readFile(FDest) == expectedBmp(upright(decodeLikeWallpaper(jpeg), orientation)),
+                 "bitmap differs from libjpeg's output turned by the expected orientation");
     }
 
     // Independent of the decoder above: the bitmap shows the picture that was compressed.
