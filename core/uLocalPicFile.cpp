@@ -185,9 +185,6 @@ struct XmlInputBufferDeleter {
 };
 using XmlInputBufferPtr = std::unique_ptr<xmlParserInputBuffer, XmlInputBufferDeleter>;
 
-// The whole text is in the buffer from the start, as with a document parsed from memory.
-int noMoreInput(void *, char *, int) { return 0; }
-
 // The file through the decoder, from the block already read, straight into an input buffer of
 // libxml2's (so that the text is held once). Null when a byte is not text in the encoding,
 // the declaration does not come out as it went in (an encoding that changes ASCII, such as
@@ -195,8 +192,9 @@ int noMoreInput(void *, char *, int) { return 0; }
 // text would be too large for libxml2.
 XmlInputBufferPtr decodeFile(QFile &file, QByteArray block, text::TUtf8Decoder &decoder, QByteArrayView declaration)
 {
-    XmlInputBufferPtr buffer(checked(xmlAllocParserInputBuffer(XML_CHAR_ENCODING_NONE)));
-    buffer->readcallback = noMoreInput;
+    // A buffer of a document in memory, empty as yet: libxml2 then knows that the whole text
+    // is there from the start, and applies no limit meant for reading a stream.
+    XmlInputBufferPtr buffer(checked(xmlParserInputBufferCreateMem("", 0, XML_CHAR_ENCODING_NONE)));
     QByteArray utf8;
     qint64 total = 0;
     for (bool first = true, last = false; !last; first = false) {
