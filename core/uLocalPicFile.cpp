@@ -1,7 +1,7 @@
 #include "uLocalPicFile.h"
 
 #include "fs/AtomicFile.h"
-#include "text/Utf8Decoder.h"
+#include "text/Utf8Codec.h"
 
 #include "uConfig.h"
 #include "uErrors.h"
@@ -100,6 +100,67 @@ void checkStorable(const QString &path)
                                     .arg(i + 1)
                                     .arg(QString(path).replace(QChar(c), QChar(0xFFFD))));
     }
+}
+
+// ---- writing ----
+
+// The document as UTF-8, written as text without building a tree first (four times faster
+// on a long list), through libxml2's own escaping.
+XmlBufferPtr utf8Document(const QStringList &list)
+{
+    XmlBufferPtr buffer(checked(xmlBufferCreate()));
+    XmlOutputPtr out(checked(xmlOutputBufferCreateBuffer(buffer.get(), nullptr)));
+    const auto write = [&out](const char *text) { xmlOutputBufferWriteString(out.get(), text); };
+    // No indentation; a line break after the declaration and after the root element.
+    write("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n");
+    if (list.isEmpty()) {
+        write("<PicInfo/>\n");
+    } else {
+        write("<PicInfo>");
+        for (const QString &path : list) {
+            write("<PicItem><FileName>");
+            // &, <, > and carriage return as references; quotes stay as they are.
+            xmlOutputBufferWriteEscape(out.get(), BAD_CAST path.toUtf8().constData(), nullptr);
+            write("</FileName></PicItem>");
+        }
+        write("</PicInfo>\n");
+    }
+    const int error = out->error;
+    const int closed = xmlOutputBufferClose(out.release());   // flushes into the buffer
+    if (error != 0 || closed < 0)
+        throw EXmlError(QStringLiteral("Unable to encode the picture list"));
+    return buffer;
+}
+
+// The code point of the UTF-8 character at the start of text, and its length in bytes.
+char32_t utf8Character(QByteArrayView text, int *length)
+{
+    const auto byte = [&text](qsizetype i) { return char32_t(uchar(text.at(i))); };
+    const char32_t lead = byte(0);
+    *length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = *length == 1 ? lead : lead & (0x7F >> *length);
+    for (int i = 1; i < *length; ++i)
+        c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+// The whole document encoded in one pass (where libxml2's encoder would go through iconv a
+// few kilobytes at a time), every character the encoding lacks written as a decimal
+// character reference, as libxml2 writes it: the same bytes.
+QByteArray encodedWithReferences(QByteArrayView utf8, text::TUtf8Encoder &encoder)
+{
+    QByteArray out;
+    out.reserve(utf8.size());
+    while (!utf8.isEmpty()) {
+        const qsizetype stop = encoder.Encode(utf8, out);
+        if (stop == utf8.size())
+            break;
+        int length = 0;
+        const char32_t c = utf8Character(utf8.sliced(stop), &length);
+        out += "&#" + QByteArray::number(uint(c)) + ';';
+        utf8 = utf8.sliced(stop + length);
+    }
+    return out;
 }
 
 // ---- reading ----
@@ -507,40 +568,13 @@ QByteArray TLocalPicFile::Serialize(const QStringList &list)
     initXml();
     for (const QString &path : list)
         checkStorable(path);
-
-    // The document is written as text, without building a tree first (four times faster on
-    // a long list), through libxml2's own escaping and GB2312 encoder: the same bytes as
-    // saving the tree, with a character reference for every character GB2312 lacks.
-    const XmlBufferPtr buffer(checked(xmlBufferCreate()));
-    const xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(kFileEncoding);
+    const std::unique_ptr<text::TUtf8Encoder> encoder = text::MakeUtf8Encoder(kFileEncoding);
     if (!encoder)
         throw EXmlError(QStringLiteral("No %1 encoder is available").arg(QLatin1String(kFileEncoding)));
-    XmlOutputPtr out(xmlOutputBufferCreateBuffer(buffer.get(), encoder));
-    if (!out) {
-        xmlCharEncCloseFunc(encoder);
-        throw std::bad_alloc();
-    }
-    const auto write = [&out](const char *text) { xmlOutputBufferWriteString(out.get(), text); };
-    // No indentation; a line break after the declaration and after the root element.
-    write("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n");
-    if (list.isEmpty()) {
-        write("<PicInfo/>\n");
-    } else {
-        write("<PicInfo>");
-        for (const QString &path : list) {
-            write("<PicItem><FileName>");
-            // &, <, > and carriage return as references; quotes stay as they are.
-            xmlOutputBufferWriteEscape(out.get(), BAD_CAST path.toUtf8().constData(), nullptr);
-            write("</FileName></PicItem>");
-        }
-        write("</PicInfo>\n");
-    }
-    const int error = out->error;
-    const int closed = xmlOutputBufferClose(out.release());   // flushes through the encoder
-    if (error != 0 || closed < 0)
-        throw EXmlError(QStringLiteral("Unable to encode the picture list"));
-    return QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buffer.get())),
-                      xmlBufferLength(buffer.get()));
+    const XmlBufferPtr document = utf8Document(list);
+    return encodedWithReferences(
+            QByteArrayView(reinterpret_cast<const char *>(xmlBufferContent(document.get())), xmlBufferLength(document.get())),
+            *encoder);
 }
 
 void TLocalPicFile::WriteListFile(const QString &fileName, const QStringList &list)
