@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <libxml/tree.h>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -36,6 +38,24 @@ QString readError(const QString &fileName)
         return e.message();
     }
     return {};
+}
+
+// The list saved as a tree through libxml2's own GB2312 encoder.
+QByteArray libxml2TreeBytes(const QStringList &list)
+{
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+    xmlNode *root = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "PicInfo", nullptr);
+    xmlDocSetRootElement(doc.get(), root);
+    for (const QString &path : list) {
+        xmlNode *item = xmlNewChild(root, nullptr, BAD_CAST "PicItem", nullptr);
+        xmlNewTextChild(item, nullptr, BAD_CAST "FileName", BAD_CAST path.toUtf8().constData());
+    }
+    xmlChar *bytes = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc.get(), &bytes, &size, "GB2312", 0);
+    const QByteArray result(reinterpret_cast<const char *>(bytes), size);
+    xmlFree(bytes);
+    return result;
 }
 
 // Every file of the program folder except the settings file.
@@ -80,6 +100,32 @@ private Q_SLOTS:
         QFETCH(QStringList, list);
         QFETCH(QByteArray, bytes);
         QCOMPARE(TLocalPicFile::Serialize(list), bytes);
+    }
+
+    // Saving encodes the whole document at once; the bytes are those of libxml2's encoder
+    // going through a tree, for every character a path can hold.
+    void serializeAsLibxml2Tree_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QString storable;
+        for (char32_t c : {U'\t', U'\n', U'\r'})
+            storable += QChar(c);
+        for (char32_t c = 0x20; c <= 0xFFFD; ++c) {
+            if (c < 0xD800 || c >= 0xE000)
+                storable += QChar(c);
+        }
+        QStringList bmp;
+        for (qsizetype at = 0; at < storable.size(); at += 997)
+            bmp << storable.mid(at, 997);
+        QTest::newRow("every character of the BMP") << bmp;
+        QTest::newRow("outside the BMP")
+                << QStringList{QStringLiteral("\U00010000\U0001F600a\U00020000图\U0010FFFD"), QStringLiteral("\U0001F600")};
+        QTest::newRow("one entry") << QStringList{QStringLiteral("/home/u/图片/a & b.jpg")};
+    }
+    void serializeAsLibxml2Tree()
+    {
+        QFETCH(QStringList, list);
+        QCOMPARE(TLocalPicFile::Serialize(list), libxml2TreeBytes(list));
     }
 
     void roundTrip_data()
