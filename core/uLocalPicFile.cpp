@@ -28,8 +28,8 @@
 //   <?xml version="1.0" encoding="GB2312"?>
 //   <PicInfo><PicItem><FileName>path</FileName></PicItem>...</PicInfo>
 // without indentation. A path character that GB2312 lacks is written as a numeric character
-// reference by libxml2's encoder, so every path survives unchanged. Reading accepts any
-// encoding libxml2 knows. For each element child of the root, in order, its first child element
+// reference (as libxml2's encoder writes it), so every path survives unchanged. Reading accepts
+// any encoding libxml2 knows. For each element child of the root, in order, its first child element
 // named "FileName" gives one entry; a child without one, comments, processing instructions and
 // stray text between the entries are passed over.
 
@@ -71,11 +71,16 @@ T *checked(T *allocated)
 // names outside itself is refused.
 xmlParserInputPtr refuseExternal(const char *, const char *, xmlParserCtxtPtr) { return nullptr; }
 
+// Messages libxml2 has no parser for (a fault of the file's encoding, met while it decodes)
+// would go to standard error; the parser reports the same fault through its own handler.
+void ignoreMessage(void *, const char *, ...) {}
+
 void initXml()
 {
     static const bool initialized = [] {
         xmlInitParser();
         xmlSetExternalEntityLoader(refuseExternal);
+        xmlSetGenericErrorFunc(nullptr, ignoreMessage);
         return true;
     }();
     Q_UNUSED(initialized);
@@ -188,16 +193,20 @@ void openSource(QFile &file)
 {
     if (!file.exists())
         throw parseError(QStringLiteral("The system cannot locate the object specified."), 0, {});
-    if (!file.open(QIODevice::ReadOnly))
+    // Read in blocks of our own: no buffer of QFile's in between.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw parseError(file.errorString(), 0, {});
 }
 
-// Appends the next block of the file to into; false at the end of the file.
+// Appends the next block of the file to into; false at the end of the file. A small file
+// takes a block of its own size (and one byte more, to see the end).
 bool readBlock(QFile &file, QByteArray &into)
 {
+    const qint64 left = file.size() - file.pos();   // a size of 0 may be a file of unknown size
+    const qsizetype block = file.size() > 0 ? qsizetype(qBound(qint64(1), left + 1, qint64(kReadBlock))) : kReadBlock;
     const qsizetype start = into.size();
-    into.resize(start + kReadBlock);
-    const qint64 got = file.read(into.data() + start, kReadBlock);
+    into.resize(start + block);
+    const qint64 got = file.read(into.data() + start, block);
     if (got < 0)
         throw parseError(file.errorString(), 0, {});
     into.resize(start + got);
