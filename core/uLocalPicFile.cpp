@@ -113,7 +113,13 @@ void checkStorable(const QString &path)
 // on a long list), through libxml2's own escaping.
 XmlBufferPtr utf8Document(const QStringList &list)
 {
-    XmlBufferPtr buffer(checked(xmlBufferCreate()));
+    // Room for the usual list from the start, growing by doubling beyond it: libxml2's
+    // default is to grow it to the exact size at every piece written, a copy each time.
+    qsizetype estimate = 64;
+    for (const QString &path : list)
+        estimate += path.size() + 40;
+    XmlBufferPtr buffer(checked(xmlBufferCreateSize(size_t(qMin(estimate, qsizetype(INT_MAX))))));
+    xmlBufferSetAllocationScheme(buffer.get(), XML_BUFFER_ALLOC_DOUBLEIT);
     XmlOutputPtr out(checked(xmlOutputBufferCreateBuffer(buffer.get(), nullptr)));
     const auto write = [&out](const char *text) { xmlOutputBufferWriteString(out.get(), text); };
     // No indentation; a line break after the declaration and after the root element.
@@ -155,7 +161,7 @@ char32_t utf8Character(QByteArrayView text, int *length)
 QByteArray encodedWithReferences(QByteArrayView utf8, text::TUtf8Encoder &encoder)
 {
     QByteArray out;
-    out.reserve(utf8.size());
+    out.reserve(utf8.size() + 64);   // GB2312 takes no more bytes than UTF-8
     while (!utf8.isEmpty()) {
         const qsizetype stop = encoder.Encode(utf8, out);
         if (stop == utf8.size())

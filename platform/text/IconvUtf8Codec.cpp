@@ -14,14 +14,13 @@ public:
     TIconv(const TIconv &) = delete;
     TIconv &operator=(const TIconv &) = delete;
 
-    // One iconv call into free room at the end of out, made for the whole rest of the input
-    // (four output bytes per input byte at most, so that E2BIG comes only from the shift
-    // sequences of a stateful encoding). Null in and inLeft: the shift back to the initial
+    // One iconv call into free room at the end of out, made for growth bytes out per byte in
+    // (E2BIG when that is not enough). Null in and inLeft: the shift back to the initial
     // state. Returns what iconv returns, errno kept.
-    size_t Convert(char **in, size_t *inLeft, QByteArray &out)
+    size_t Convert(char **in, size_t *inLeft, QByteArray &out, size_t growth)
     {
         const qsizetype start = out.size();
-        const size_t room = (inLeft ? *inLeft : 0) * 4 + 16;
+        const size_t room = (inLeft ? *inLeft : 0) * growth + 16;
         out.resize(start + qsizetype(room));
         char *to = out.data() + start;
         size_t toLeft = room;
@@ -52,7 +51,8 @@ public:
         char *in = const_cast<char *>(data.data());
         size_t inLeft = size_t(data.size());
         while (inLeft > 0) {
-            if (FIconv.Convert(&in, &inLeft, out) != size_t(-1))
+            // Four UTF-8 bytes per input byte at most: E2BIG only from a stateful encoding.
+            if (FIconv.Convert(&in, &inLeft, out, 4) != size_t(-1))
                 break;
             if (errno == E2BIG)
                 continue;
@@ -62,7 +62,7 @@ public:
             }
             return false;
         }
-        return !last || FIconv.Convert(nullptr, nullptr, out) != size_t(-1);
+        return !last || FIconv.Convert(nullptr, nullptr, out, 0) != size_t(-1);
     }
 
 private:
@@ -79,12 +79,13 @@ public:
         char *in = const_cast<char *>(utf8.data());
         size_t inLeft = size_t(utf8.size());
         while (inLeft > 0) {
-            if (FIconv.Convert(&in, &inLeft, out) != size_t(-1))
+            // Mostly no more bytes than in UTF-8; more room follows E2BIG.
+            if (FIconv.Convert(&in, &inLeft, out, 1) != size_t(-1))
                 break;
             if (errno != E2BIG)
                 return in - utf8.data();
         }
-        FIconv.Convert(nullptr, nullptr, out);
+        FIconv.Convert(nullptr, nullptr, out, 0);
         return utf8.size();
     }
 
