@@ -1,4 +1,6 @@
-# Two entry points: `make run` and `make test`. Both install what is missing first.
+# Two entry points: `make run` and `make test`. Both install what is missing first:
+# `make run` only what building and running the program need (scripts/install-deps run),
+# `make test` and the other targets everything (scripts/install-deps test).
 # `make test` runs every test, then the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (`make test-asan` alone). `make fuzz` runs the fuzz targets.
 BUILD_DIR ?= build
@@ -6,16 +8,24 @@ PRESET    ?= default
 JOBS      ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 
-.PHONY: deps build run test test-asan fuzz clean
+.PHONY: deps deps-run build build-program run test test-asan fuzz clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+deps-run:
+	@scripts/install-deps run
 
 build: deps
 	cmake --preset $(PRESET)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The program, its corner window helper and its pictures; no tests.
+build-program: deps-run
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS) --target lumiva-wallpaper
+
+run: build-program
 	scripts/run-program
 
 test: build

@@ -4,10 +4,18 @@
 #include <QMessageBox>
 #include <QUrl>
 
+std::unique_ptr<QMessageBox> TMessageBoxPrompts::YesNoBox(QWidget *owner, const QString &caption,
+                                                          const QString &text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, text,
+                                             QMessageBox::Yes | QMessageBox::No, owner);
+    box->setDefaultButton(QMessageBox::Yes);   // Enter answers Yes, as the plain Yes/No box does
+    return box;
+}
+
 bool TMessageBoxPrompts::AskYesNo(QWidget *owner, const QString &caption, const QString &text)
 {
-    return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return YesNoBox(owner, caption, text)->exec() == QMessageBox::Yes;
 }
 
 void TMessageBoxPrompts::ShowInformation(QWidget *owner, const QString &caption, const QString &text)

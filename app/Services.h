@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // Message boxes.
@@ -35,6 +38,9 @@ public:
 // The production versions: QMessageBox and QDesktopServices.
 class TMessageBoxPrompts final : public TUserPrompts {
 public:
+    // The box AskYesNo shows: question icon, Yes (the default button) and No.
+    static std::unique_ptr<QMessageBox> YesNoBox(QWidget *owner, const QString &caption, const QString &text);
+
     bool AskYesNo(QWidget *owner, const QString &caption, const QString &text) override;
     void ShowInformation(QWidget *owner, const QString &caption, const QString &text) override;
     void ShowError(QWidget *owner, const QString &caption, const QString &text) override;

@@ -6,6 +6,7 @@
 #include "UMain.h"
 #include "UPicSet.h"
 #include "UsystemSet.h"
+#include "locale/QtTranslation.h"
 #include "session/SingleInstance.h"
 #include "wallpaper/DesktopFactory.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("LumivaWallpaper"));
     app.setDesktopFileName(QStringLiteral("lumiva-wallpaper"));
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")));
+    InstallQtTranslation(app);   // without it Qt's own buttons stay English
     // Only the menu's exit command ends the program, not closing a dialog.
     app.setQuitOnLastWindowClosed(false);
 

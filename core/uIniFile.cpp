@@ -3,6 +3,7 @@
 #include "fs/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -11,13 +12,20 @@ struct TIniLines {
     QList<QByteArray> lines;   // without their '\n'; a trailing '\r' is kept
     bool crlf = false;
 
-    static TIniLines load(const QString &fileName)
+    // A missing file has no lines; nullopt when the file is there but cannot be read (no
+    // permission, an I/O error): its content is unknown, not empty.
+    static std::optional<TIniLines> load(const QString &fileName)
     {
         TIniLines ini;
         QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (QFileInfo::exists(fileName))
+                return std::nullopt;
             return ini;
+        }
         QByteArray data = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return std::nullopt;
         if (data.isEmpty())
             return ini;
         if (data.endsWith('\n'))
@@ -170,7 +178,8 @@ std::optional<qint32> TIniFile::ParseInteger(const QString &text)
 
 std::optional<QString> TIniFile::ReadString(const QString &section, const QString &key) const
 {
-    const TIniLines ini = TIniLines::load(FFileName);
+    // A file that cannot be read reads as one without the key: every read gives its default.
+    const TIniLines ini = TIniLines::load(FFileName).value_or(TIniLines());
     const auto range = findSection(ini, section);
     if (range.first < 0)
         return std::nullopt;
@@ -195,7 +204,13 @@ bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) co
 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    TIniLines ini = TIniLines::load(FFileName);
+    const QString failure = QStringLiteral("Unable to write to %1").arg(FFileName);
+    // Writing into a file we could not read would replace the user's settings and comments
+    // with this one key.
+    std::optional<TIniLines> loaded = TIniLines::load(FFileName);
+    if (!loaded)
+        throw EIniFileError(failure);
+    TIniLines &ini = *loaded;
     const QByteArray eol = ini.crlf ? QByteArrayLiteral("\r") : QByteArray();
     const auto range = findSection(ini, section);
     if (range.first < 0) {
@@ -214,7 +229,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     }
 
     if (!fs::WriteFileAtomically(FFileName, ini.join()))
-        throw EIniFileError(QStringLiteral("Unable to write to %1").arg(FFileName));
+        throw EIniFileError(failure);
 }
 
 void TIniFile::WriteInteger(const QString &section, const QString &key, qint64 value)

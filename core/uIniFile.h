@@ -12,12 +12,13 @@ public:
     const QString &FileName() const { return FFileName; }
 
     // The raw value with surrounding blanks (and one pair of enclosing quotes) removed;
-    // nullopt when the file, section or key is missing.
+    // nullopt when the file, section or key is missing, or the file cannot be read.
     std::optional<QString> ReadString(const QString &section, const QString &key) const;
     qint32 ReadInteger(const QString &section, const QString &key, qint32 def) const;
     bool ReadBool(const QString &section, const QString &key, bool def) const;
 
-    // Throws EIniFileError("Unable to write to <file>"); the old file stays whole.
+    // Throws EIniFileError("Unable to write to <file>"); the old file stays whole. A file
+    // that exists but cannot be read is never written.
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, qint64 value);
     void WriteBool(const QString &section, const QString &key, bool value);

@@ -5,12 +5,16 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 qint32 TPicFile::GetCurrentIndex() const
 {
-    // Only clamped from above: an empty list gives -1, a stored value below -1 stays.
+    // Clamped from above to the last entry (an empty list gives -1), and from below to -1,
+    // the place before the first entry: a hand-edited -5 then steps forward to entry 0
+    // instead of through four indexes that name no entry.
     const qint32 stored = GetConfig().GetCurrentIndex();
     const qint32 last = static_cast<qint32>(FPicList.size()) - 1;
-    return stored <= last ? stored : last;
+    return std::max(-1, std::min(stored, last));
 }
 
 void TPicFile::SetCurrentIndex(qint32 index)

@@ -5,6 +5,7 @@
 #include "uJpegToBmp.h"
 #include "wallpaper/DesktopWallpaper.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 bool IsJpgFile(const QString &path)
@@ -12,6 +13,12 @@ bool IsJpgFile(const QString &path)
     // A substring test over the whole path, not an extension test.
     const QString upper = path.toUpper();
     return upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"));
+}
+
+bool IsBitmapFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
 }
 
 TWallPaper::TWallPaper(TDesktopWallpaper &desktop)
@@ -50,7 +57,7 @@ void TWallPaper::ApplyCurrentPicture()
         Notify(QStringLiteral("图片 ") + path + QStringLiteral(" 不存在。"));
         return;
     }
-    if (IsJpgFile(path)) {
+    if (IsJpgFile(path) && !IsBitmapFile(path)) {
         try {
             ConvertJpgToBmp(path, BitmapFileName());
         } catch (const std::exception &) {
@@ -59,7 +66,10 @@ void TWallPaper::ApplyCurrentPicture()
         // Also after a failure: the bitmap of an earlier conversion, if any, is shown again.
         path = BitmapFileName();
     }
-    FDesktop.SetWallpaper(path);
+    // Never a path without a file: several desktops would keep it and show nothing from
+    // then on. Without an earlier bitmap, the desktop keeps what it shows.
+    if (QFileInfo(path).isFile())
+        FDesktop.SetWallpaper(path);
 }
 
 void TWallPaper::PriorPicture()

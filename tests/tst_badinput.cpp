@@ -2,6 +2,7 @@
 // a picture that is empty, damaged, hostile, huge or not a file at all. Every case has one
 // clear outcome, and nothing that was held or stored before is lost.
 
+#include "FilePermissions.h"
 #include "RecordingWallpaper.h"
 #include "TestJpeg.h"
 #include "TestSupport.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <malloc.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -384,7 +386,7 @@ private Q_SLOTS:
             << testjpeg::WithFrameSize(progressive, 30000, 30000) << 0 << 0 << QStringLiteral("too large to decode (30000 x 30000)");
         QTest::newRow("header claiming 30000 x 30000, no data for it")
             << testjpeg::WithFrameSize(baseline, 30000, 30000) << 0 << 0 << QStringLiteral("premature end of data segment");
-        QTest::newRow("not a JPEG") << QByteArray("BM a bitmap named .jpg") << 0 << 0 << QStringLiteral("Not a JPEG file");
+        QTest::newRow("not a JPEG") << QByteArray("GIF89a a picture named .jpg") << 0 << 0 << QStringLiteral("Not a JPEG file");
     }
 
     // Through the engine, as the change timer does it: a picture that cannot be converted is
@@ -447,14 +449,18 @@ private Q_SLOTS:
             // A regular file that opens and then fails to read: page 0 of our own memory.
             QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), picture));
         } else {
-            if (::geteuid() == 0)
-                QSKIP("file permissions do not bind the superuser; the I/O error row covers this");
             scratch.writeFile(QStringLiteral("picture.jpg"), testjpeg::Make({}));
             QCOMPARE(::chmod(native.constData(), 0), 0);
         }
         TEngineHome e(picture);
 
-        e.engine->ApplyCurrentPicture();
+        {
+            // Permission bits bind the superuser too while it lives (the tests run as root).
+            std::optional<TPermissionBitsHold> hold;
+            if (kind == QLatin1String("mode000"))
+                hold.emplace();
+            e.engine->ApplyCurrentPicture();
+        }
 
         QCOMPARE(e.notices, QStringList{notice.arg(picture)});
         QCOMPARE(e.desktop.calls, shown ? QStringList{e.bitmap()} : QStringList());

@@ -8,6 +8,7 @@
 #include "wallpaper/dbus/KdeWallpaper.h"
 #include "wallpaper/dbus/PortalWallpaper.h"
 
+#include "FilePermissions.h"
 #include "tst_desktopsupport.h"
 
 #include <QDBusConnection>
@@ -257,6 +258,7 @@ private Q_SLOTS:
 
     void hyprlandTellsHyprpaperAndKeepsConfig();
     void hyprlandRefusal();
+    void hyprlandLeavesAnUnreadableConfig();
     void hyprlandConfigLines_data();
     void hyprlandConfigLines();
 
@@ -529,6 +531,32 @@ void TstDesktopStandIns::hyprlandRefusal()
     QVERIFY(!QFile::exists(config));
 }
 
+// The user's hyprpaper.conf that we may not read is not an empty one: the picture is shown,
+// the file stays exactly as it was.
+void TstDesktopStandIns::hyprlandLeavesAnUnreadableConfig()
+{
+    const THyprctl hyprctl(FHome);
+    const QString config = FHome.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    QDir().mkpath(FHome.configHome() + QStringLiteral("/hypr"));
+    const QByteArray mine("# mine\nipc = on\npreload = /old.png\nwallpaper = ,/old.png\n");
+    {
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(mine);
+    }
+    QVERIFY2(MakeUnreadable(config), "the config stays readable");
+    const QString file = Picture(QStringLiteral("unreadable.bmp"), qRgb(2, 2, 2));
+    {
+        const TPermissionBitsHold hold;
+        QVERIFY(THyprlandWallpaper().SetWallpaper(file));
+    }
+    QCOMPARE(hyprctl.calls().size(), 3);
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(ReadAll(config), mine);
+    QCOMPARE(QDir(FHome.configHome() + QStringLiteral("/hypr")).entryList(QDir::Files),
+             QStringList{QStringLiteral("hyprpaper.conf")});
+}
+
 void TstDesktopStandIns::hyprlandConfigLines_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -539,6 +567,11 @@ void TstDesktopStandIns::hyprlandConfigLines_data()
                                               << QByteArray("# note\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
     QTest::newRow("similar keys stay") << QByteArray("preloader = x\nwallpapers = y\n")
                                        << QByteArray("preloader = x\nwallpapers = y\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("blank lines and comments stay")
+        << QByteArray("# top\n\npreload = /a\n\n# end\n\n\n")
+        << QByteArray("# top\n\n\n# end\n\n\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("last line without its line end")
+        << QByteArray("ipc = off") << QByteArray("ipc = off\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
 }
 
 void TstDesktopStandIns::hyprlandConfigLines()

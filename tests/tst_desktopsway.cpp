@@ -5,6 +5,7 @@
 #include "wallpaper/FreshPathWallpaper.h"
 #include "wallpaper/command/SwayWallpaper.h"
 
+#include "TestSupport.h"
 #include "tst_desktopsupport.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void refusesUnsafePath_data();
     void refusesUnsafePath();
     void keptPictureAtNextLogin();
+    void failedIncludeWriteKeepsTheOldFile();
 
 private:
     bool StartSway(const QString &config, QString *error);
@@ -232,6 +234,29 @@ void TstDesktopSway::refusesUnsafePath()
     QVERIFY(!TSwayWallpaper(Socket(), FHome.path(QStringLiteral("unused.conf"))).SetWallpaper(file));
     QVERIFY(!QFile::exists(FHome.path(QStringLiteral("unused.conf"))));
     QVERIFY(TSwayWallpaper::SafePath(FHome.path(QStringLiteral("壁纸-2024_01.jpg"))));
+}
+
+// A write of the include file that fails part-way (here: a file-size limit, as on a full
+// disk) leaves the last whole file; the picture is shown all the same.
+void TstDesktopSway::failedIncludeWriteKeepsTheOldFile()
+{
+    const QString include = FHome.path(QStringLiteral("limited/sway-wallpaper.conf"));
+    TSwayWallpaper sway(Socket(), include);
+    const QString red = FHome.path(QStringLiteral("kept-red.png"));
+    const QString blue = FHome.path(QStringLiteral("kept-blue.png"));
+    QVERIFY(SaveSolidPicture(red, Red));
+    QVERIFY(SaveSolidPicture(blue, Blue));
+    QVERIFY(sway.SetWallpaper(red));
+    const QByteArray before = ReadAll(include);
+    QVERIFY(before.contains(red.toUtf8()));
+    {
+        const TFileSizeLimit limit(before.size() / 2);
+        QVERIFY(sway.SetWallpaper(blue));
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Blue), qPrintable(ColourName(Centre())), 15000);
+    QCOMPARE(ReadAll(include), before);
+    QCOMPARE(QDir(QFileInfo(include).absolutePath()).entryList(QDir::Files),
+             QStringList{QStringLiteral("sway-wallpaper.conf")});
 }
 
 // A new login: sway starts with a config that includes our file, and shows the last picture.

@@ -9,7 +9,9 @@
 #include "UAbout.h"
 #include "UMain.h"
 #include "UPicSet.h"
+#include "Services.h"
 #include "UsystemSet.h"
+#include "locale/QtTranslation.h"
 #include "settings/XdgSessionStore.h"
 #include "uLocalPicFile.h"
 #include "uWallPaper.h"
@@ -21,6 +23,11 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QTranslator>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -456,6 +463,32 @@ private Q_SLOTS:
         }
     }
 
+    // Qt's own texts come out in Chinese once the program's translation is loaded: the
+    // removal question's buttons (Yes the default, so Enter removes) and the file dialog's
+    // column headers and "Computer".
+    void qtTextsAreChinese()
+    {
+        QVERIFY2(InstallQtTranslation(*qApp), "qtbase_zh_CN not found (package qt6-translations-l10n)");
+        const auto removeTranslation = qScopeGuard([] { delete qApp->findChild<QTranslator *>(); });
+
+        const auto box = TMessageBoxPrompts::YesNoBox(nullptr, QStringLiteral("提示"), QStringLiteral("确定删除 a 吗？"));
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        QTimer::singleShot(0, box.get(), [&box] { QTest::keyClick(box.get(), Qt::Key_Return); });
+        QCOMPARE(box->exec(), int(QMessageBox::Yes));
+
+        TOpenPictureDialog dialog(nullptr);
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QStringList headers;
+        for (int column = 0; column < 4; ++column)
+            headers << model->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{QStringLiteral("名称"), QStringLiteral("体积"), QStringLiteral("类型"),
+                                       QStringLiteral("修改日期")}));
+        QCOMPARE(model->myComputer().toString(), QStringLiteral("计算机"));
+    }
+
     // ---- system settings ----
 
     void systemSetShowsTheStoredSettings_data()
@@ -694,9 +727,9 @@ private Q_SLOTS:
         row("picSet", "btn1", {496, 464, 113, 33}, QStringLiteral("保存"));
         row("picSet", "BitBtn1", {616, 464, 105, 33}, QStringLiteral("关闭(&C)"));
         row("systemSet", "grp1", {8, 8, 329, 145});
-        row("systemSet", "chkRawss", {16, 24, 153, 17}, QStringLiteral("启动WINDOWS时启动"));
+        row("systemSet", "chkRawss", {16, 24, 153, 17}, QStringLiteral("登录时启动"));
         row("systemSet", "chkChangePicRandom", {16, 64, 137, 17}, QStringLiteral("随机更换图片"));
-        row("systemSet", "Label1", {16, 104, 121, 14}, QStringLiteral("壁纸更关时间间隔"));
+        row("systemSet", "Label1", {16, 104, 121, 14}, QStringLiteral("壁纸更换时间间隔"));
         row("systemSet", "seInterval", {131, 100, 65, 23});
         row("systemSet", "Label2", {200, 104, 42, 14}, QStringLiteral("分钟"));
         row("systemSet", "BitBtn1", {160, 160, 83, 33}, QStringLiteral("保存(&S)"));

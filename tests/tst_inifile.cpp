@@ -1,3 +1,4 @@
+#include "FilePermissions.h"
 #include "TestSupport.h"
 #include "uErrors.h"
 #include "uIniFile.h"
@@ -5,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 
 class TstIniFile : public QObject {
@@ -175,6 +178,40 @@ private Q_SLOTS:
         }
 
         QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(FFile));
+        QCOMPARE(readRaw(), old);
+        QCOMPARE(QDir(FDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
+    }
+
+    // A file that is there but cannot be read is not an empty one: every write must fail
+    // and leave it as it is, or the next step's "CurrentIndex" replaces the user's settings.
+    void unreadableFileIsNeverReplaced()
+    {
+        const QByteArray old("; my settings\n[System]\nPicChangeInterval=5\nChangePicRandom=1\n"
+                             "CurrentIndex=3\nJpgCompressQuality=90\n");
+        writeRaw(old);
+        QVERIFY2(MakeUnreadable(FFile), "the test file stays readable");
+        TIniFile ini(FFile);
+        const QString expected = QStringLiteral("Unable to write to %1").arg(FFile);
+        const QString section = QStringLiteral("System");
+        const QList<std::function<void()>> writes{
+            [&] { ini.WriteInteger(section, QStringLiteral("CurrentIndex"), 1); },
+            [&] { ini.WriteBool(section, QStringLiteral("ChangePicRandom"), false); },
+            [&] { ini.WriteString(section, QStringLiteral("New"), QStringLiteral("x")); },
+        };
+        {
+            const TPermissionBitsHold hold;
+            QCOMPARE(ini.ReadInteger(section, QStringLiteral("PicChangeInterval"), 60), 60);
+            for (const auto &write : writes) {
+                QString message;
+                try {
+                    write();
+                } catch (const EIniFileError &e) {
+                    message = e.message();
+                }
+                QCOMPARE(message, expected);
+            }
+        }
+        QFile::setPermissions(FFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readRaw(), old);
         QCOMPARE(QDir(FDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
     }

@@ -1,3 +1,4 @@
+#include "FilePermissions.h"
 #include "settings/XdgSessionStore.h"
 #include "uErrors.h"
 
@@ -118,6 +119,23 @@ private Q_SLOTS:
         } catch (const ERegistryError &e) {
             QCOMPARE(e.message(), QStringLiteral("Invalid data type for 'LumivaWallpaper'"));
         }
+    }
+
+    // An entry we may not read is no error box: it reads as not starting with the session.
+    void unreadableEntryIsOff()
+    {
+        const QString exe = QStringLiteral("/opt/l/lumiva-wallpaper");
+        TXdgSessionStore store(newHome());
+        store.SetAutoRun(true, exe);
+        QVERIFY2(MakeUnreadable(store.autostartFile()), "the entry stays readable");
+        const TPermissionBitsHold hold;
+        bool on = true;
+        try {
+            on = store.GetAutoRun(exe);
+        } catch (const ERegistryError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(!on);
     }
 
     void runTimes()

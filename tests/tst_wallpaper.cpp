@@ -110,22 +110,59 @@ private Q_SLOTS:
         QCOMPARE(h.notices, QStringList{QStringLiteral("图片 %1 不存在。").arg(folder)});
     }
 
-    void failedConversionStillAppliesTheOldBitmap()
+    // A corrupt JPEG: the bitmap of an earlier conversion is shown again; without one, the
+    // desktop is not called at all (it would keep a path to no file and show nothing).
+    void failedConversion_data()
     {
+        QTest::addColumn<bool>("earlierBitmap");
+        QTest::newRow("after an earlier conversion") << true;
+        QTest::newRow("no earlier bitmap") << false;
+    }
+    void failedConversion()
+    {
+        QFETCH(bool, earlierBitmap);
         TEngineHome h({});
         const QString good = h.home.file(QStringLiteral("good.jpg"));
         const QString corrupt = h.home.file(QStringLiteral("corrupt.jpg"));
         savePicture(good, "JPG", Qt::green);
         h.home.writeFile(QStringLiteral("corrupt.jpg"), "\xff\xd8 not really a jpeg");
-        h.engine->SavePicList({good, corrupt});
-        GetConfig().SetCurrentIndex(0);
-        h.engine->ApplyCurrentPicture();
+        QStringList expectedCalls;
+        if (earlierBitmap) {
+            h.engine->SavePicList({good, corrupt});
+            GetConfig().SetCurrentIndex(0);
+            h.engine->ApplyCurrentPicture();
+            expectedCalls << h.bitmap() << h.bitmap();
+        } else {
+            h.engine->SavePicList({corrupt});
+        }
         const QByteArray before = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
 
-        h.engine->NextPicture();
+        GetConfig().SetCurrentIndex(earlierBitmap ? 1 : 0);
+        h.engine->ApplyCurrentPicture();
         QCOMPARE(h.notices, QStringList{corrupt + QStringLiteral(" 图片转换失败。")});
-        QCOMPARE(h.desktop.calls, (QStringList{h.bitmap(), h.bitmap()}));
+        QCOMPARE(h.desktop.calls, expectedCalls);
         QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), before);
+        QCOMPARE(QFile::exists(h.bitmap()), earlierBitmap);
+    }
+
+    // A bitmap under a JPEG-like path is the desktop's as it is, not a failed conversion.
+    void bitmapWithAJpegName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("in a folder x.jpg.old") << QStringLiteral("x.jpg.old/b.bmp");
+        QTest::newRow("named .jpg") << QStringLiteral("renamed.jpg");
+    }
+    void bitmapWithAJpegName()
+    {
+        QFETCH(QString, name);
+        TEngineHome h({});
+        const QString bmp = h.home.file(QStringLiteral("pics/") + name);
+        savePicture(bmp, "BMP", Qt::blue);
+        h.engine->SavePicList({bmp});
+        h.engine->ApplyCurrentPicture();
+        QCOMPARE(h.desktop.calls, QStringList{bmp});
+        QVERIFY(h.notices.isEmpty());
+        QVERIFY(!QFile::exists(h.bitmap()));
     }
 
     void emptyListDoesNothing()
@@ -158,11 +195,17 @@ private Q_SLOTS:
         QCOMPARE(h.notices, QStringList{QStringLiteral("图片 /p/D.bmp 不存在。")});
     }
 
-    void cursorBelowMinusOneRaisesIndexError()
+    // A hand-edited cursor below -1 is the place before the first entry: applying it shows
+    // nothing and raises no index error, and the next step shows the first entry.
+    void cursorBelowMinusOneStartsTheList()
     {
-        TEngineHome h({QStringLiteral("/p/A.bmp")});
-        GetConfig().SetCurrentIndex(-2);
-        QVERIFY_THROWS_EXCEPTION(EListError, h.engine->ApplyCurrentPicture());
+        TEngineHome h({QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp")});
+        GetConfig().SetCurrentIndex(-5);
+        h.engine->ApplyCurrentPicture();
+        QVERIFY(h.notices.isEmpty());
+        h.engine->NextPicture();
+        QCOMPARE(GetConfig().GetCurrentIndex(), 0);
+        QCOMPARE(h.notices, QStringList{QStringLiteral("图片 /p/A.bmp 不存在。")});
     }
 
     void stepsMoveTheStoredCursor()

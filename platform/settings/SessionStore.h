@@ -8,8 +8,9 @@ class TSessionStore {
 public:
     virtual ~TSessionStore() = default;
 
-    // True when the autostart entry names exePath (compared without regard to case).
-    // Throws ERegistryError when an entry exists but is not a usable desktop entry.
+    // True when the autostart entry names exePath (compared without regard to case); false
+    // when there is none or it cannot be read. Throws ERegistryError when an entry reads
+    // but is not a usable desktop entry.
     virtual bool GetAutoRun(const QString &exePath) = 0;
     // Writes the autostart entry for exePath, or removes it. Throws ERegistryError on failure.
     virtual void SetAutoRun(bool on, const QString &exePath) = 0;

@@ -154,12 +154,14 @@ QString TXdgSessionStore::runTimesFile() const
 
 bool TXdgSessionStore::GetAutoRun(const QString &exePath)
 {
+    // An entry we may not read counts as absent, like a Run key that cannot be opened.
     QFile f(autostartFile());
-    if (!f.exists())
-        return false;
     if (!f.open(QIODevice::ReadOnly))
-        throw ERegistryError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
-    const TDesktopEntry entry = parseDesktopEntry(f.readAll());
+        return false;
+    const QByteArray content = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    const TDesktopEntry entry = parseDesktopEntry(content);
     if (!entry.valid)
         throw ERegistryError(QStringLiteral("Invalid data type for '%1'").arg(kEntryName));
     if (entry.disabled)

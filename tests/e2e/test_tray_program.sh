@@ -2,8 +2,8 @@
 # The real program in the test desktop, driven as a user would: a second copy ends, the
 # first-start greeting reaches the notification daemon, the menu (the panel's copy over
 # D-Bus and the program's own on a left click) has every caption, "下一个" and "上一个"
-# change what the root window shows, the reload call makes the next step use a hand-edited
-# list, and exit takes the icon away.
+# change what the root window shows, the removal question takes Enter as Yes, the reload
+# call makes the next step use a hand-edited list, and exit takes the icon away.
 #
 # Usage: test_tray_program.sh BUILD/bin
 set -uo pipefail
@@ -102,6 +102,19 @@ check "下一个 shows the next picture (lime) on the root window" eventually 5 
 check "and stores the cursor" grep -q 'CurrentIndex=1' "$app/Wallpaper.ini"
 choose Down Down Return
 check "上一个 goes back to red" eventually 5 shows '#ff0000'
+
+# --- the removal question: Qt's buttons in Chinese, Enter answers Yes ------------------------
+question_open() { [[ -n $(in_d xdotool search --onlyvisible --name '^提示$' | head -n 1) ]]; }
+choose Down Down Down Down Right Return
+check "在列表中移除当前图片 asks first (提示)" eventually 5 question_open
+sleep 0.4
+"$td" screenshot "$D" "$work/question.png"
+cp "$work/question.png" e2e_tray_question.png 2>/dev/null   # buttons 是(Y) / 否(N)
+in_d xdotool key Return
+check "Enter removes red from the list" eventually 5 sh -c '! grep -q pics/red.bmp "$0"' "$app/PictureList.xml"
+check "and shows the picture after the next one (blue)" eventually 5 shows '#0000ff'
+choose Down Down Return
+check "上一个 from there shows lime, now the first entry" eventually 5 shows '#00ff00'
 
 # --- reload after a hand edit --------------------------------------------------------------------
 list yellow magenta

@@ -1,12 +1,16 @@
 #include "HyprlandWallpaper.h"
 
+#include "fs/AtomicFile.h"
 #include "wallpaper/WallpaperSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -29,6 +33,22 @@ bool IsKeyLine(const QByteArray &line, const char *key)
     if (!trimmed.startsWith(key))
         return false;
     return trimmed.mid(qstrlen(key)).trimmed().startsWith('=');
+}
+
+// The whole file, empty when there is none; nullopt when it is there (a link to nothing
+// included) but cannot be read.
+std::optional<QByteArray> ReadIfThere(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink())
+        return QByteArray();
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray content = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return content;
 }
 
 } // namespace
@@ -57,17 +77,38 @@ bool THyprlandWallpaper::SafePath(const QString &path)
 
 QByteArray THyprlandWallpaper::UpdatedConfig(const QByteArray &config, const QString &file)
 {
+    // The user's own file: every other line, blank ones and comments included, stays as
+    // it is, byte for byte.
+    QList<QByteArray> lines;
+    if (!config.isEmpty()) {
+        lines = config.split('\n');
+        if (config.endsWith('\n'))
+            lines.removeLast();
+    }
     QByteArray out;
-    for (const QByteArray &line : config.split('\n')) {
+    for (const QByteArray &line : std::as_const(lines)) {
         if (IsKeyLine(line, "preload") || IsKeyLine(line, "wallpaper"))
             continue;
         out += line + '\n';
     }
-    while (out.endsWith("\n\n") || out == "\n")
-        out.chop(1);
     const QByteArray path = file.toUtf8();
     out += "preload = " + path + "\nwallpaper = ," + path + '\n';
     return out;
+}
+
+void THyprlandWallpaper::KeepInConfig(const QString &file) const
+{
+    // A file we cannot read (or a link to nothing) is the user's, not an empty one: it stays.
+    const std::optional<QByteArray> config = ReadIfThere(FConfigFile);
+    if (!config) {
+        qCDebug(lcWallpaper) << "hyprland: cannot read" << FConfigFile << "- left as it is";
+        return;
+    }
+    QDir().mkpath(QFileInfo(FConfigFile).absolutePath());
+    if (!fs::WriteFileAtomically(FConfigFile, UpdatedConfig(*config, file))) {
+        const int error = errno;
+        qCDebug(lcWallpaper) << "hyprland: cannot write" << FConfigFile << std::strerror(error);
+    }
 }
 
 bool THyprlandWallpaper::SetWallpaper(const QString &file)
@@ -82,15 +123,6 @@ bool THyprlandWallpaper::SetWallpaper(const QString &file)
         return false;
     Hyprpaper({QStringLiteral("unload"), QStringLiteral("unused")}); // frees the pictures shown before
 
-    QByteArray config;
-    QFile old(FConfigFile);
-    if (old.open(QIODevice::ReadOnly))
-        config = old.readAll();
-    QDir().mkpath(QFileInfo(FConfigFile).absolutePath());
-    QSaveFile updated(FConfigFile);
-    if (updated.open(QIODevice::WriteOnly)) {
-        updated.write(UpdatedConfig(config, file));
-        updated.commit();
-    }
+    KeepInConfig(file);   // shown in any case; kept for the next login where the file allows
     return true;
 }

@@ -17,10 +17,13 @@ public:
     static bool Available();
     // hyprpaper's config ends a value at a line end and starts a comment at '#'.
     static bool SafePath(const QString &path);
-    // The config with its preload and wallpaper lines replaced by ones for file; every
-    // other line stays.
+    // The config with its preload and wallpaper lines replaced by ones for file, at the end;
+    // every other line stays byte for byte.
     static QByteArray UpdatedConfig(const QByteArray &config, const QString &file);
 
 private:
+    // Rewrites the config whole, never one that exists but cannot be read.
+    void KeepInConfig(const QString &file) const;
+
     QString FConfigFile;
 };

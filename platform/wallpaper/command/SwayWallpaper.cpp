@@ -1,11 +1,14 @@
 #include "SwayWallpaper.h"
 
+#include "fs/AtomicFile.h"
 #include "wallpaper/WallpaperSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -60,14 +63,13 @@ bool TSwayWallpaper::SetWallpaper(const QString &file)
         return false;
 
     QDir().mkpath(QFileInfo(FIncludeFile).absolutePath());
-    QSaveFile include(FIncludeFile);
-    if (!include.open(QIODevice::WriteOnly)) {
-        qCDebug(lcWallpaper) << "sway: cannot write" << FIncludeFile;
-        return true; // shown, though not kept
+    const QByteArray include =
+        "# Written by Lumiva Wallpaper: the last wallpaper it set. Include this file\n"
+        "# at the end of your sway config to keep it at the next login.\n"
+        + QStringLiteral("output * bg %1 fill\n").arg(file).toUtf8();
+    if (!fs::WriteFileAtomically(FIncludeFile, include)) {
+        const int error = errno;
+        qCDebug(lcWallpaper) << "sway: cannot write" << FIncludeFile << std::strerror(error);
     }
-    include.write("# Written by Lumiva Wallpaper: the last wallpaper it set. Include this file\n"
-                  "# at the end of your sway config to keep it at the next login.\n");
-    include.write(QStringLiteral("output * bg %1 fill\n").arg(file).toUtf8());
-    include.commit();
-    return true;
+    return true; // shown, even where not kept
 }
