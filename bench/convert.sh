@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Compares the wallpaper's JPEG-to-BMP conversion (jpeg2bmp) with libjpeg-turbo's djpeg
 # using the same decoder settings, on colour and greyscale, baseline and progressive test
-# pictures of 1920x1080, 3840x2160 and 7680x4320.
+# pictures of 1920x1080, 3840x2160 and 7680x4320; then on 3840x2160 photos carrying an EXIF
+# orientation tag (the same pictures with the tag added), whose bitmap must be djpeg's
+# turned upright by ImageMagick (rotate, transpose, flip or flop as the tag says). In those
+# rows djpeg's time is for decoding alone, so the ratio includes the cost of turning.
 #
 #   bench/convert.sh [PATH/TO/jpeg2bmp]      (default: build/bin/jpeg2bmp)
 #
@@ -69,39 +72,84 @@ compare() {
   echo "$pixels $table"
 }
 
-printf '%-30s %7s %9s %9s %9s %9s %-9s %-9s\n' picture ratio 'cpu ours' 'cpu djpeg' \
+# ImageMagick's operation that shows a picture stored with the given orientation upright.
+upright_op=(none none -flop '-rotate 180' -flip -transpose '-rotate 90' -transverse '-rotate 270')
+
+# Pixels of both bitmaps as plain RGB, djpeg's turned upright; prints "pixels table".
+compare_turned() {
+  local ours=$1 theirs=$2 orientation=$3 pixels=identical
+  # shellcheck disable=SC2086 # the operation is one or two words
+  convert "$theirs" ${upright_op[$orientation]} "rgb:$work/theirs.rgb"
+  convert "$ours" "rgb:$work/ours.rgb"
+  cmp -s "$work/ours.rgb" "$work/theirs.rgb" || pixels=DIFFERENT
+  # shellcheck disable=SC2086
+  [[ $(identify -format '%wx%h' "$ours") == $(convert "$theirs" ${upright_op[$orientation]} -format '%wx%h' info:) ]] \
+    || pixels=DIFFERENT
+  rm -f "$work/ours.rgb" "$work/theirs.rgb"
+  echo "$pixels -"
+}
+
+# One line: NAME JPG ORIENTATION(0: untagged) REPS, then djpeg's options.
+bench_row() {
+  local name=$1 jpg=$2 orientation=$3 reps=$4; shift 4
+  local djpeg_opts=("$@") pixels table cpu mem
+  # The first run of each also warms the caches.
+  "$jpeg2bmp" "$jpg" "$work/ours.bmp"
+  djpeg "${djpeg_opts[@]}" -outfile "$work/theirs.bmp" "$jpg"
+  if ((orientation == 0)); then
+    read -r pixels table < <(compare "$work/ours.bmp" "$work/theirs.bmp")
+  else
+    read -r pixels table < <(compare_turned "$work/ours.bmp" "$work/theirs.bmp" "$orientation")
+  fi
+  # Alternating rounds, so that other load on the machine falls on both tools alike.
+  local cpu_ours=0 cpu_theirs=0 mem_ours=0 mem_theirs=0 round
+  for ((round = 0; round < rounds; round++)); do
+    read -r cpu mem < <(measure "$reps" "$jpeg2bmp" "$jpg" "$work/ours.bmp")
+    cpu_ours=$(awk -v a="$cpu_ours" -v b="$cpu" 'BEGIN { print a + b }')
+    ((mem > mem_ours)) && mem_ours=$mem
+    read -r cpu mem < <(measure "$reps" djpeg "${djpeg_opts[@]}" -outfile "$work/theirs.bmp" "$jpg")
+    cpu_theirs=$(awk -v a="$cpu_theirs" -v b="$cpu" 'BEGIN { print a + b }')
+    ((mem > mem_theirs)) && mem_theirs=$mem
+  done
+  [[ $pixels == identical && $table != DIFFERENT ]] || status=1
+  awk -v n="$name" -v co="$cpu_ours" -v ct="$cpu_theirs" -v mo="$mem_ours" -v mt="$mem_theirs" \
+      -v r="$((reps * rounds))" -v p="$pixels" -v t="$table" 'BEGIN {
+    printf "%-36s %7.2f %8.3fs %8.3fs %5.1f MiB %5.1f MiB %-9s %-9s\n",
+           n, (ct > 0 ? co / ct : 0), co / r, ct / r, mo / 1024, mt / 1024, p, t }'
+  rm -f "$work/ours.bmp" "$work/theirs.bmp"
+}
+
+djpeg_options() {
+  local kind=$1
+  echo -dct float -bmp
+  [[ $kind == grey ]] && echo -colors 236
+  return 0
+}
+
+printf '%-36s %7s %9s %9s %9s %9s %-9s %-9s\n' picture ratio 'cpu ours' 'cpu djpeg' \
   'mem ours' 'mem djpeg' pixels table
 status=0
 for size in "${sizes[@]}"; do
   IFS=x read -r w h <<<"$size"
   reps=${REPS:-$(( (15000000 + w * h - 1) / (w * h) ))}
   for kind in colour grey; do
-    djpeg_opts=(-dct float -bmp)
-    [[ $kind == grey ]] && djpeg_opts+=(-colors 236)
+    # shellcheck disable=SC2046 # one option a word
+    set -- $(djpeg_options "$kind")
     for mode in baseline progressive; do
-      name=$kind-$size-$mode
-      jpg=$work/$name.jpg
-      # The first run of each also warms the caches.
-      "$jpeg2bmp" "$jpg" "$work/ours.bmp"
-      djpeg "${djpeg_opts[@]}" -outfile "$work/theirs.bmp" "$jpg"
-      read -r pixels table < <(compare "$work/ours.bmp" "$work/theirs.bmp")
-      # Alternating rounds, so that other load on the machine falls on both tools alike.
-      cpu_ours=0 cpu_theirs=0 mem_ours=0 mem_theirs=0
-      for ((round = 0; round < rounds; round++)); do
-        read -r cpu mem < <(measure "$reps" "$jpeg2bmp" "$jpg" "$work/ours.bmp")
-        cpu_ours=$(awk -v a="$cpu_ours" -v b="$cpu" 'BEGIN { print a + b }')
-        ((mem > mem_ours)) && mem_ours=$mem
-        read -r cpu mem < <(measure "$reps" djpeg "${djpeg_opts[@]}" -outfile "$work/theirs.bmp" "$jpg")
-        cpu_theirs=$(awk -v a="$cpu_theirs" -v b="$cpu" 'BEGIN { print a + b }')
-        ((mem > mem_theirs)) && mem_theirs=$mem
-      done
-      [[ $pixels == identical && $table != DIFFERENT ]] || status=1
-      awk -v n="$name" -v co="$cpu_ours" -v ct="$cpu_theirs" -v mo="$mem_ours" -v mt="$mem_theirs" \
-          -v r="$((reps * rounds))" -v p="$pixels" -v t="$table" 'BEGIN {
-        printf "%-30s %7.2f %8.3fs %8.3fs %5.1f MiB %5.1f MiB %-9s %-9s\n",
-               n, (ct > 0 ? co / ct : 0), co / r, ct / r, mo / 1024, mt / 1024, p, t }'
-      rm -f "$work/ours.bmp" "$work/theirs.bmp"
+      bench_row "$kind-$size-$mode" "$work/$kind-$size-$mode.jpg" 0 "$reps" "$@"
     done
   done
+done
+
+# Tagged photos: held whole for the quarter turns (6, 8), streamed for the others (3).
+size=3840x2160
+reps=${REPS:-2}
+for row in colour-baseline-6 colour-progressive-6 colour-baseline-8 colour-baseline-3 grey-baseline-6; do
+  IFS=- read -r kind mode orientation <<<"$row"
+  jpg=$work/$kind-$size-$mode-exif$orientation.jpg
+  "$repo/scripts/tag-orientation" "$work/$kind-$size-$mode.jpg" "$orientation" "$jpg"
+  # shellcheck disable=SC2046
+  set -- $(djpeg_options "$kind")
+  bench_row "$kind-$size-$mode-exif$orientation" "$jpg" "$orientation" "$reps" "$@"
 done
 exit "$status"

@@ -1,8 +1,8 @@
 // jpeg2bmp SOURCE DEST: runs the wallpaper's JPEG-to-BMP conversion on one file, so that
 // bench/convert.sh can time it and compare its output with djpeg's.
 
-#include "uErrors.h"
-#include "uJpegToBmp.h"
+#include "base/Errors.h"
+#include "core/JpegToBmp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +23,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        ConvertJpgToBmpFile(source, dest);
-    } catch (const EAppError &e) {
+        convertJpegToBitmapFile(source, dest);
+    } catch (const AppError &e) {
         std::fprintf(stderr, "jpeg2bmp: %s\n", e.what());
         return 1;
     }

@@ -10,11 +10,11 @@
 //
 // bench/scale.sh runs both for each size and prints the table.
 
-#include "settings/XdgSessionStore.h"
-#include "uConfig.h"
-#include "uLocalPicFile.h"
-#include "uWallPaper.h"
-#include "wallpaper/DesktopWallpaper.h"
+#include "platform/linux/XdgSessionStore.h"
+#include "core/Config.h"
+#include "core/PictureListFile.h"
+#include "core/WallpaperEngine.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,10 +26,10 @@
 
 namespace {
 
-class TNoDesktop final : public TDesktopWallpaper {
+class NoDesktop final : public DesktopWallpaper {
 public:
-    bool SetWallpaper(const QString &) override { return true; }
-    QString Name() const override { return QStringLiteral("none"); }
+    bool setWallpaper(const QString &) override { return true; }
+    QString name() const override { return QStringLiteral("none"); }
 };
 
 // VmRSS or VmHWM of this process, in MB.
@@ -63,7 +63,7 @@ double bestMs(int runs, F &&step)
 
 int loadOnly(const QString &fileName)
 {
-    const qsizetype entries = TLocalPicFile::ReadListFile(fileName).size();
+    const qsizetype entries = PictureListFile::readListFile(fileName).size();
     std::printf("%lld\t%.0f\n", static_cast<long long>(entries), memoryMb("VmHWM"));
     return 0;
 }
@@ -78,11 +78,11 @@ int main(int argc, char *argv[])
         return loadOnly(QFile::decodeName(argv[2]));
     const int count = std::atoi(argv[1]);
     const QString folder = QFile::decodeName(argv[2]);
-    SetConfig(std::make_unique<TConfig>(folder, folder + QStringLiteral("/lumiva-wallpaper"),
-                                        std::make_unique<TXdgSessionStore>(folder + QStringLiteral("/config"))));
-    GetConfig().SetRunTimes(1);
+    setConfig(std::make_unique<Config>(folder, folder + QStringLiteral("/lumiva-wallpaper"),
+                                        std::make_unique<XdgSessionStore>(folder + QStringLiteral("/config"))));
+    config().setRunTimes(1);
 
-    const QString listFile = TLocalPicFile::FileName();
+    const QString listFile = PictureListFile::fileName();
     const int runs = count <= 100000 ? 5 : 2;
     double saveMs = 0;
     {
@@ -90,24 +90,24 @@ int main(int argc, char *argv[])
         list.reserve(count);
         for (int i = 0; i < count; ++i)
             list << QStringLiteral("/home/user/Pictures/%1/Holiday by the lake/IMG_%2.jpg").arg(2000 + i % 25).arg(i, 7, 10, QLatin1Char('0'));
-        saveMs = bestMs(runs, [&] { TLocalPicFile::WriteListFile(listFile, list); });
+        saveMs = bestMs(runs, [&] { PictureListFile::writeListFile(listFile, list); });
     }
 
     const double loadMs = bestMs(runs, [&] {
-        if (TLocalPicFile::ReadListFile(listFile).size() != count)
+        if (PictureListFile::readListFile(listFile).size() != count)
             std::abort();
     });
 
     // The engine as the program holds it; a step costs the same wherever the cursor is.
-    TNoDesktop desktop;
-    TWallPaper engine(desktop);
+    NoDesktop desktop;
+    WallpaperEngine engine(desktop);
     const double residentMb = memoryMb("VmRSS");
-    GetConfig().SetCurrentIndex(count / 2);
+    config().setCurrentIndex(count / 2);
     const int steps = 300;
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < steps; ++i)
-        engine.NextPicture();
+        engine.nextPicture();
     const double stepUs = t.nsecsElapsed() / 1e3 / steps;
 
     std::printf("%d\t%lld\t%.1f\t%.1f\t%.1f\t%.0f\n", count, QFileInfo(listFile).size(), saveMs, loadMs,

@@ -1,4 +1,4 @@
-#include "QtTranslation.h"
+#include "platform/locale/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-bool InstallQtTranslation(QCoreApplication &app)
+bool installQtTranslation(QCoreApplication &app)
 {
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

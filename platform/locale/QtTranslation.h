@@ -7,4 +7,4 @@ class QCoreApplication;
 // Loads Qt's Simplified Chinese translation (qtbase_zh_CN from Qt's translations folder)
 // into app, which owns it. False when the file is missing or unreadable: Qt's texts then
 // stay English, and that is no error.
-bool InstallQtTranslation(QCoreApplication &app);
+bool installQtTranslation(QCoreApplication &app);

@@ -3,15 +3,15 @@
 
 #include <QString>
 
-class TDesktopWallpaper {
+class DesktopWallpaper {
 public:
-    virtual ~TDesktopWallpaper() = default;
+    virtual ~DesktopWallpaper() = default;
     // Returns false when the desktop refused; the engine does not report it.
-    virtual bool SetWallpaper(const QString &file) = 0;
-    virtual QString Name() const = 0;
+    virtual bool setWallpaper(const QString &file) = 0;
+    virtual QString name() const = 0;
 
     // Called once at program start. Where the desktop itself forgets the wallpaper at
     // logout (a plain X server), shows the last choice again; it changes nothing the user
     // did not already choose. Returns true when it showed something.
-    virtual bool RestoreKeptWallpaper() { return false; }
+    virtual bool restoreKeptWallpaper() { return false; }
 };

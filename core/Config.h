@@ -1,0 +1,72 @@
+#pragma once
+// The one store of every persistent setting. Nothing is cached: each getter reads the store
+// when it is called and each setter writes through at once.
+
+#include "core/IniFile.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class SessionStore;
+
+class Config {
+public:
+    // appPath: the folder the program keeps its files in (a trailing '/' is added when missing).
+    // exePath: the executable's full path, which the autostart entry names.
+    Config(QString appPath, QString exePath, std::unique_ptr<SessionStore> session);
+    ~Config();
+    Config(const Config &) = delete;
+    Config &operator=(const Config &) = delete;
+
+    // The program's folder, ending in '/', and the executable the autostart entry names.
+    const QString &appPath() const { return m_appPath; }
+    const QString &exePath() const { return m_exePath; }
+
+    bool changePicRandom() const;
+    void setChangePicRandom(bool value);
+    qint32 currentIndex() const;
+    void setCurrentIndex(qint32 value);
+    qint32 jpgCompressQuality() const;
+    // Exactly minutes x 60000, in 64 bits: every interval the settings dialog accepts survives.
+    qint64 picChangeIntervalMs() const;
+    void setPicChangeIntervalMinutes(qint64 minutes);
+    qint32 rightBottomDate() const;
+    void setRightBottomDate(qint32 value);
+    static qint32 today();
+
+    bool autoRun();
+    void setAutoRun(bool value);
+    int runTimes();
+    void setRunTimes(int value);
+
+    IniFile &iniFile() { return m_iniFile; }
+
+private:
+    const QString m_appPath;
+    const QString m_exePath;
+    IniFile m_iniFile;
+    std::unique_ptr<SessionStore> m_registry;
+};
+
+// The process-wide store the engine's parts read; installed by the composition root (tests
+// and tools install one on a folder of their own). Using it before then is a fault.
+Config &config();
+// Installs (or, with nullptr, removes) the process-wide store.
+void setConfig(std::unique_ptr<Config> config);
+// Full path of the real executable (/proc/self/exe), links resolved.
+QString executableFile();
+// Its folder, ending in '/'.
+QString executableFolder();
+
+// Whether the program may create and replace files in a folder.
+using FolderWritable = std::function<bool(const QString &folder)>;
+bool folderIsWritable(const QString &folder);
+// The folder the program keeps its files in, ending in '/': the executable's folder when the
+// program may write there (a build tree, a per-user install), else
+// $XDG_DATA_HOME/LumivaWallpaper/ (~/.local/share/LumivaWallpaper/ without it), as under a
+// system-wide install whose program folder is read-only.
+QString appFolderFor(const QString &exeFolder, const FolderWritable &writable = folderIsWritable);
+// Makes a data folder ready: creates it and, on its first use (no picture list yet), copies
+// the first-start pictures missing from exeFolder's "Wallpaper/". Never overwrites a picture.
+void prepareAppFolder(const QString &appFolder, const QString &exeFolder);

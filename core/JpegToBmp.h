@@ -1,0 +1,19 @@
+#pragma once
+// Decodes a JPEG file and writes it as an uncompressed, bottom-up BMP.
+
+#include <QString>
+
+// Pictures carrying an EXIF orientation tag are written turned upright, the way a viewer
+// shows them: exactly the decoded pixels, rotated and/or mirrored, with width and height
+// swapped for the turns by 90°. A damaged tag counts as upright.
+// Colour pictures become 24-bit BGR rows; greyscale ones 8-bit rows quantized to 236 grey
+// levels with Floyd-Steinberg dithering and a 256-entry colour table. Four-component
+// pictures fail, and so do truncated or damaged ones and pictures whose bitmap would not
+// fit the format's 32-bit size fields. Throws JpegError; dest is replaced only when the
+// whole bitmap was written, and is left as it was otherwise. A missing source does nothing.
+void convertJpegToBitmapFile(const QString &source, const QString &dest);
+
+// The EXIF orientation (1 to 8) the conversion uses for this file: the first EXIF block of
+// its header decides. 1 when there is none, when the block is damaged, or when the file
+// cannot be read as a JPEG. Never throws.
+int readJpegOrientation(const QString &path);

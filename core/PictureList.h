@@ -1,0 +1,43 @@
+#pragma once
+// The ordered picture list and its cursor. The cursor is the stored "CurrentIndex" setting,
+// read and written at every use; storing the list is left to descendants.
+
+#include <QStringList>
+#include <functional>
+
+class PictureList {
+public:
+    PictureList() = default;
+    virtual ~PictureList() = default;
+    PictureList(const PictureList &) = delete;
+    PictureList &operator=(const PictureList &) = delete;
+
+    virtual QStringList loadPicList() = 0;
+    // Stores list, then makes the held list the same.
+    virtual void savePicList(const QStringList &list) = 0;
+    virtual QStringList picList() = 0;
+    virtual void reloadPicList() = 0;
+
+    // The stored cursor, clamped from above to the last index (-1 for an empty list).
+    qint32 currentIndex() const;
+    void setCurrentIndex(qint32 index);
+    void movePrior();
+    void moveNext();
+    void deleteCurrent();
+
+    // Draws an index in 0 .. bound - 1 for the random order; a fresh random draw unless set.
+    using RandomDraw = std::function<qint32(qint32 bound)>;
+    void setRandomDraw(RandomDraw draw) { m_randomDraw = std::move(draw); }
+
+    qsizetype count() const { return m_picList.size(); }
+    // Throws ListIndexError outside 0 .. count() - 1.
+    const QString &item(qint64 index) const;
+
+protected:
+    QStringList m_picList;
+
+private:
+    RandomDraw m_randomDraw;
+    void step(bool forward);
+    qint32 randomIndex() const;
+};

@@ -1,0 +1,117 @@
+#include "core/WallpaperEngine.h"
+
+#include "core/Config.h"
+#include "base/Errors.h"
+#include "core/JpegToBmp.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool isJpegFile(const QString &path)
+{
+    // A substring test over the whole path, not an extension test.
+    const QString upper = path.toUpper();
+    return upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"));
+}
+
+bool isBitmapFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
+}
+
+WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop)
+    : m_picFile(std::make_unique<PictureListFile>())
+    , m_desktop(desktop)
+{
+}
+
+WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop, PictureListFile::EmptyStart empty)
+    : m_picFile(std::make_unique<PictureListFile>(empty))
+    , m_desktop(desktop)
+{
+}
+
+WallpaperEngine::~WallpaperEngine() = default;
+
+QString WallpaperEngine::bitmapFileName()
+{
+    return config().appPath() + QStringLiteral("Wallpaper.bmp");
+}
+
+void WallpaperEngine::notify(const QString &message)
+{
+    if (onShowMessage)
+        onShowMessage(message);
+}
+
+void WallpaperEngine::applyCurrentPicture()
+{
+    const qint32 index = m_picFile->currentIndex();
+    if (index == -1)
+        return;
+    QString path = m_picFile->item(index);
+
+    if (!QFileInfo(path).isFile()) {
+        notify(QStringLiteral("图片 ") + path + QStringLiteral(" 不存在。"));
+        return;
+    }
+    if (isJpegFile(path) && !isBitmapFile(path)) {
+        try {
+            convertJpegToBitmap(path, bitmapFileName());
+        } catch (const std::exception &) {
+            notify(path + QStringLiteral(" 图片转换失败。"));
+        }
+        // Also after a failure: the bitmap of an earlier conversion, if any, is shown again.
+        path = bitmapFileName();
+    }
+    // Never a path without a file: several desktops would keep it and show nothing from
+    // then on. Without an earlier bitmap, the desktop keeps what it shows.
+    if (QFileInfo(path).isFile())
+        m_desktop.setWallpaper(path);
+}
+
+void WallpaperEngine::previousPicture()
+{
+    m_picFile->movePrior();
+    applyCurrentPicture();
+}
+
+void WallpaperEngine::nextPicture()
+{
+    m_picFile->moveNext();
+    applyCurrentPicture();
+}
+
+void WallpaperEngine::deleteCurrentPicture()
+{
+    m_picFile->deleteCurrent();
+    nextPicture();
+}
+
+QStringList WallpaperEngine::picList()
+{
+    return m_picFile->picList();
+}
+
+void WallpaperEngine::savePicList(const QStringList &list)
+{
+    m_picFile->savePicList(list);
+}
+
+void WallpaperEngine::reloadPicList()
+{
+    m_picFile->reloadPicList();
+}
+
+QString WallpaperEngine::currentFileName()
+{
+    return m_picFile->item(m_picFile->currentIndex());
+}
+
+void WallpaperEngine::convertJpegToBitmap(const QString &source, const QString &dest)
+{
+    // "JpgCompressQuality" only matters when writing JPEG files, so decoding ignores it.
+    convertJpegToBitmapFile(source, dest);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The engine: owns the picture list, moves its cursor on request and hands the current
+// picture to the desktop, decoding a JPEG into "Wallpaper.bmp" first.
+
+#include "core/PictureListFile.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class DesktopWallpaper;
+
+using ShowMessageEvent = std::function<void(const QString &)>;
+
+bool isJpegFile(const QString &path);
+// The file begins with "BM": a bitmap, whatever its path says (a JPEG-like name such as a
+// bitmap in a folder "x.jpg.old" goes to the desktop as it is).
+bool isBitmapFile(const QString &path);
+
+class WallpaperEngine {
+public:
+    // Throws what building the list throws (see PictureListFile).
+    explicit WallpaperEngine(DesktopWallpaper &desktop);
+    // An engine with an empty list that has read nothing (see PictureListFile::EmptyStart).
+    WallpaperEngine(DesktopWallpaper &desktop, PictureListFile::EmptyStart);
+    ~WallpaperEngine();
+
+    ShowMessageEvent onShowMessage;
+
+    void applyCurrentPicture();
+    void previousPicture();
+    void nextPicture();
+    void deleteCurrentPicture();
+    QStringList picList();
+    void savePicList(const QStringList &list);
+    void reloadPicList();
+    QString currentFileName();
+    // The clamped cursor, and storing it (for callers that must come back to an entry).
+    qint32 currentIndex() const { return m_picFile->currentIndex(); }
+    void setCurrentIndex(qint32 index) { m_picFile->setCurrentIndex(index); }
+    void convertJpegToBitmap(const QString &source, const QString &dest);
+
+    static QString bitmapFileName();   // config().appPath() + "Wallpaper.bmp"
+
+private:
+    void notify(const QString &message);
+
+    std::unique_ptr<PictureListFile> m_picFile;
+    DesktopWallpaper &m_desktop;
+};

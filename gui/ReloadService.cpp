@@ -1,0 +1,23 @@
+#include "gui/ReloadService.h"
+
+#include "gui/TrayWindow.h"
+
+#include <QDBusConnection>
+
+ReloadService::ReloadService(TrayWindow *main)
+    : QObject(main)
+    , m_main(main)
+{
+}
+
+bool ReloadService::registerOnBus()
+{
+    return QDBusConnection::sessionBus().registerObject(QString::fromLatin1(kObjectPath), this,
+                                                        QDBusConnection::ExportScriptableSlots);
+}
+
+void ReloadService::ReloadPicList()
+{
+    QMetaObject::invokeMethod(m_main, [main = m_main] { main->guarded([main] { main->reloadPictureList(); }); },
+                              Qt::QueuedConnection);
+}

@@ -1,0 +1,257 @@
+#include "gui/TrayWindow.h"
+
+#include "gui/ErrorBox.h"
+#include "gui/TrayIcon.h"
+#include "core/Config.h"
+#include "core/WallpaperEngine.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAdIntervalMs = 600000;
+const QString kPrompt = QStringLiteral("提示");
+
+} // namespace
+
+TrayWindow::TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent)
+    : QWidget(parent)
+    , changeTimer(new LongTimer(this))
+    , adTimer(new QTimer(this))
+    , trayMenu(new QMenu(this))
+    , m_settings(settings)
+    , m_parts(std::move(parts))
+{
+    // The icons live in this library's resources, which a static library must register itself.
+    Q_INIT_RESOURCE(resources);
+    setWindowTitle(QStringLiteral("Lumiva壁纸桌面软件"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(204, 99);
+    buildMenu();
+    buildFallbackFace();
+
+    connect(changeTimer, &LongTimer::timeout, this, [this] { guarded([this] { changeTimerElapsed(); }); });
+    connect(adTimer, &QTimer::timeout, this, [this] { guarded([this] { adTimerElapsed(); }); });
+    adTimer->start(kAdIntervalMs);
+
+    if (m_parts.withTrayIcon) {
+        // In the tray from the start, with an empty tooltip until creation sets it.
+        trayIcon = new TrayIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")), trayMenu, this);
+        connect(trayIcon, &TrayIcon::trayMissing, this, &QWidget::setVisible);
+    }
+}
+
+TrayWindow::~TrayWindow() = default;
+
+QAction *TrayWindow::addItem(QMenu *menu, const QString &caption, const char *icon, void (TrayWindow::*handler)())
+{
+    QAction *item = menu->addAction(caption);
+    if (icon)
+        item->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+    connect(item, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    return item;
+}
+
+void TrayWindow::buildMenu()
+{
+    // The leading separator is part of the menu's look: keep it.
+    trayMenu->setSeparatorsCollapsible(false);
+    trayMenu->addSeparator();
+    autoChangeItem = addItem(trayMenu, QStringLiteral("自动更换壁纸(&U)"), nullptr, &TrayWindow::toggleAutoChange);
+    autoChangeItem->setCheckable(true);
+    autoChangeItem->setChecked(true);
+    previousItem = addItem(trayMenu, QStringLiteral("上一个"), "prior", &TrayWindow::showPreviousPicture);
+    nextItem = addItem(trayMenu, QStringLiteral("下一个"), "next", &TrayWindow::showNextPicture);
+
+    QMenu *files = trayMenu->addMenu(QStringLiteral("文件与路径"));
+    filesItem = files->menuAction();
+    removeItem = addItem(files, QStringLiteral("在列表中移除当前图片"), nullptr, &TrayWindow::removeCurrentPicture);
+    files->addSeparator();
+    programFolderItem = addItem(files, QStringLiteral("打开程序所在路径"), nullptr, &TrayWindow::openProgramFolder);
+    pictureFolderItem = addItem(files, QStringLiteral("打开当前图片所在路径"), nullptr, &TrayWindow::openPictureFolder);
+
+    trayMenu->addSeparator();
+    pictureSettingsItem = addItem(trayMenu, QStringLiteral("图片设置(&P)"), "pictures", &TrayWindow::showPictureListDialog);
+    systemSettingsItem = addItem(trayMenu, QStringLiteral("系统设置(&S)"), "settings", &TrayWindow::showSystemSettingsDialog);
+    trayMenu->addSeparator();
+    aboutItem = addItem(trayMenu, QStringLiteral("关于(&A)"), "about", &TrayWindow::showAboutDialog);
+    exitItem = addItem(trayMenu, QStringLiteral("退出程序(&X)"), "exit", &TrayWindow::exitProgram);
+}
+
+void TrayWindow::buildFallbackFace()
+{
+    // Shown only when no tray turns up: the same menu behind a button.
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("Lumiva桌面壁纸软件"), this);
+    label->setAlignment(Qt::AlignCenter);
+    auto *button = new QPushButton(QStringLiteral("菜单(&M)"), this);
+    button->setMenu(trayMenu);
+    layout->addWidget(label);
+    layout->addWidget(button);
+}
+
+void TrayWindow::guarded(const std::function<void()> &handler)
+{
+    gui::guarded(*m_parts.prompts, nullptr, handler);
+}
+
+Balloons &TrayWindow::balloons()
+{
+    if (m_parts.balloons)
+        return *m_parts.balloons;
+    return *trayIcon;
+}
+
+void TrayWindow::start()
+{
+    // The title comes first so that an error box raised below carries it.
+    gui::setApplicationTitle(QString::fromUtf8(kTitle));
+
+    guarded([this] {
+        try {
+            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop);
+        } catch (...) {
+            // An unreadable list must not leave the program without an engine, nor be
+            // overwritten: run on an empty list until a reload or a save brings one back.
+            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop, PictureListFile::EmptyStart{});
+            throw;
+        }
+    });
+
+    guarded([this] {
+        m_engine->onShowMessage = [this](const QString &msg) { showTrayMessage(msg); };
+        const QString title = QString::fromUtf8(kTitle);
+        if (trayIcon)
+            trayIcon->setHint(title);
+        setWindowTitle(title);
+        changeTimer->setInterval(m_settings.picChangeIntervalMs());
+        changeTimer->setEnabled(true);
+        if (m_settings.runTimes() <= 1)
+            showTrayMessage(QStringLiteral("%1 已经在这里运行了。").arg(title));
+        m_settings.setRunTimes(m_settings.runTimes() + 1);
+    });
+}
+
+void TrayWindow::stop()
+{
+    changeTimer->setEnabled(false);
+    m_engine.reset();
+}
+
+void TrayWindow::closeEvent(QCloseEvent *event)
+{
+    stop();
+    if (trayIcon)
+        trayIcon->hide();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TrayWindow::changeTimerElapsed()
+{
+    m_engine->nextPicture();
+}
+
+void TrayWindow::reloadPictureList()
+{
+    m_engine->reloadPicList();
+}
+
+void TrayWindow::showTrayMessage(const QString &msg)
+{
+    balloons().showBalloon(kPrompt, msg, 10);
+}
+
+void TrayWindow::adTimerElapsed()
+{
+    if (m_parts.adTick)
+        m_parts.adTick();
+}
+
+void TrayWindow::toggleAutoChange()
+{
+    // The item toggles its own check mark; the state is not stored.
+    changeTimer->setEnabled(autoChangeItem->isChecked());
+}
+
+void TrayWindow::showPreviousPicture()
+{
+    m_engine->previousPicture();
+}
+
+void TrayWindow::showNextPicture()
+{
+    m_engine->nextPicture();
+}
+
+void TrayWindow::removeCurrentPicture()
+{
+    const QString name = m_engine->currentFileName();
+    const qint32 index = m_engine->currentIndex();
+    if (!prompts().askYesNo(nullptr, kPrompt, QStringLiteral("确定删除 ") + name + QStringLiteral(" 吗？")))
+        return;
+    // The change timer may have stepped while the question was open: remove the entry the
+    // question named, wherever the cursor is now.
+    const QStringList list = m_engine->picList();
+    qint32 target = index;
+    if (index < 0 || index >= list.size() || list.at(index) != name)
+        target = static_cast<qint32>(list.indexOf(name));
+    if (target < 0)
+        return;   // gone already (the list was reloaded meanwhile)
+    m_engine->setCurrentIndex(target);
+    m_engine->deleteCurrentPicture();
+}
+
+void TrayWindow::openProgramFolder()
+{
+    m_parts.shell->openFolder(m_settings.appPath());
+}
+
+void TrayWindow::openPictureFolder()
+{
+    const QString path = m_engine->currentFileName();
+    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!folder.isEmpty())
+        m_parts.shell->openFolder(folder);
+}
+
+DialogContext TrayWindow::dialogContext()
+{
+    return {*m_engine, m_settings, prompts(), shell(),
+            [this](qint64 intervalMs) { changeTimer->setInterval(intervalMs); }};
+}
+
+void TrayWindow::showModalDialog(const DialogFactory &factory)
+{
+    if (!factory)
+        return;
+    std::unique_ptr<QDialog> dialog = factory(dialogContext(), this);
+    dialog->exec();
+}
+
+void TrayWindow::showPictureListDialog()
+{
+    showModalDialog(m_parts.pictureListDialog);
+}
+
+void TrayWindow::showSystemSettingsDialog()
+{
+    showModalDialog(m_parts.systemSettingsDialog);
+}
+
+void TrayWindow::showAboutDialog()
+{
+    showModalDialog(m_parts.aboutDialog);
+}
+
+void TrayWindow::exitProgram()
+{
+    close();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The open-picture dialog: Qt's own file dialog (not the desktop's, which has no room for a
+// preview) with the picture under the cursor shown beside the file list.
+
+#include <QFileDialog>
+#include <QList>
+#include <QStringList>
+
+class QLabel;
+class PicturePreview;
+
+class OpenPictureDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    // Pairs of description and patterns, separated by '|'; patterns separated by ';'.
+    static const QString kFilter;
+
+    explicit OpenPictureDialog(QWidget *owner);
+
+    // Runs the dialog; the chosen files' full paths in the dialog's order, or none when cancelled.
+    static QStringList choose(QWidget *owner);
+
+    struct Filter {
+        QString description;
+        QStringList patterns;
+    };
+    static QList<Filter> parseFilter(const QString &filter);
+
+    PicturePreview *preview() const { return m_preview; }
+
+private:
+    static QString &lastFolder();
+    static QString startFolder();
+    void applyPatterns(const QString &description);
+    void showPreview(const QString &path);
+
+    QList<Filter> m_filters;
+    PicturePreview *m_preview = nullptr;
+    QLabel *m_pictureSize = nullptr;
+};

@@ -1,0 +1,75 @@
+#include "gui/dialogs/PictureListBox.h"
+
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Every row the same height, whatever the font says, and at least as wide as the extent, so
+// the list can be scrolled that far (a longer path makes its row, and the range, wider).
+class FixedHeightDelegate final : public QStyledItemDelegate {
+public:
+    explicit FixedHeightDelegate(PictureListBox *listBox)
+        : QStyledItemDelegate(listBox), m_listBox(listBox) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int width = QStyledItemDelegate::sizeHint(option, index).width();
+        return {qMax(width, m_listBox->horizontalExtent()), m_listBox->itemHeight()};
+    }
+
+private:
+    const PictureListBox *m_listBox;
+};
+
+} // namespace
+
+PictureListBox::PictureListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new FixedHeightDelegate(this));
+    connect(this, &QAbstractItemView::clicked, this, &PictureListBox::pictureClicked);
+}
+
+void PictureListBox::setHorizontalExtent(int pixels)
+{
+    m_horizontalExtent = pixels;
+    doItemsLayout();
+}
+
+int PictureListBox::itemHeight() const
+{
+    return qMax(m_itemHeight, fontMetrics().height());
+}
+
+void PictureListBox::setItemHeight(int pixels)
+{
+    m_itemHeight = pixels;
+    doItemsLayout();
+}
+
+QStringList PictureListBox::items() const
+{
+    QStringList items;
+    items.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        items << item(row)->text();
+    return items;
+}
+
+QString PictureListBox::currentText() const
+{
+    const QListWidgetItem *current = currentItem();
+    return current ? current->text() : QString();
+}
+
+void PictureListBox::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    QListWidget::keyPressEvent(event);
+    if (currentIndex() != before && currentIndex().isValid())
+        Q_EMIT pictureClicked();
+}

@@ -1,0 +1,78 @@
+#include "gui/dialogs/SystemSettingsDialog.h"
+#include "ui_SystemSettingsDialog.h"
+
+#include "gui/dialogs/DialogSupport.h"
+#include "gui/Services.h"
+#include "core/Config.h"
+
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+const QString kPrompt = QStringLiteral("提示");
+constexpr int kMinMinutes = 1;
+constexpr int kMaxMinutes = 100000000;
+}
+
+SystemSettingsDialog::SystemSettingsDialog(const DialogContext &context, QWidget *owner)
+    : QDialog(owner)
+    , m_ui(std::make_unique<Ui::SystemSettingsDialog>())
+    , m_context(context)
+{
+    dialogs::initResources();
+    m_ui->setupUi(this);
+    setFont(dialogs::songTiFont(14));
+    dialogs::fitLabelsToFonts(this);
+    dialogs::fixWindow(this, 346, 203);
+    m_ui->seInterval->setRange(kMinMinutes, kMaxMinutes);
+
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { saveSettings(); }); });
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { closeWithoutSaving(); }); });
+}
+
+void SystemSettingsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        dialogs::guard(m_context.prompts, [this] { showStoredSettings(); });
+}
+
+int SystemSettingsDialog::intervalFieldValue(qint64 intervalMs)
+{
+    // A hand-edited 0 or a negative value shows (and would be saved as) the minimum.
+    if (intervalMs <= 0)
+        return kMinMinutes;
+    return static_cast<int>(std::clamp<qint64>(intervalMs / 60000, kMinMinutes, kMaxMinutes));
+}
+
+void SystemSettingsDialog::showStoredSettings()
+{
+    // A failure stops here: the fields below keep their design values.
+    m_ui->chkRawss->setChecked(m_context.settings.autoRun());
+    m_ui->chkChangePicRandom->setChecked(m_context.settings.changePicRandom());
+    m_ui->seInterval->setValue(intervalFieldValue(m_context.settings.picChangeIntervalMs()));
+}
+
+void SystemSettingsDialog::saveSettings()
+{
+    // Read with the caret possibly still in the field (saved through the access key): a
+    // number below the minimum becomes 1, never 0, which would stop the automatic change
+    // while the menu shows it on.
+    const int minutes = m_ui->seInterval->committedValue();
+    // In this order; a failing write stops the rest, so earlier settings stay written.
+    m_context.settings.setAutoRun(m_ui->chkRawss->isChecked());
+    m_context.settings.setChangePicRandom(m_ui->chkChangePicRandom->isChecked());
+    m_context.settings.setPicChangeIntervalMinutes(minutes);
+    // A changed interval restarts a running timer; the same one leaves its countdown; a
+    // paused timer only takes it.
+    m_context.retimeChangeTimer(m_context.settings.picChangeIntervalMs());
+    m_context.prompts.showInformation(this, kPrompt, QStringLiteral("保存成功！"));
+}
+
+void SystemSettingsDialog::closeWithoutSaving()
+{
+    reject();   // unsaved changes are dropped
+}
+
+SystemSettingsDialog::~SystemSettingsDialog() = default;

@@ -1,0 +1,34 @@
+#pragma once
+// The system settings dialog: start with the session, random order and the change interval.
+// Shows the stored values; saving stores them and retimes the running change timer.
+
+#include "gui/DialogContext.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class SystemSettingsDialog;
+}
+
+class SystemSettingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    SystemSettingsDialog(const DialogContext &context, QWidget *owner);
+    ~SystemSettingsDialog() override;
+
+    void showStoredSettings();
+    void saveSettings();
+    void closeWithoutSaving();
+
+    // The field's value for a stored interval: whole minutes, within the field's range.
+    static int intervalFieldValue(qint64 intervalMs);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::SystemSettingsDialog> m_ui;
+    DialogContext m_context;
+};

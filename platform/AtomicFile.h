@@ -1,0 +1,46 @@
+#pragma once
+// Replaces a file as a whole: the new content goes to a temporary file in the same folder,
+// is flushed to disk and renamed over the old one. A crash, a full disk or a size limit at
+// any point leaves either the complete old file or the complete new one.
+//
+// (QSaveFile is not used: with a file-size limit in force it reports a truncated write
+// as success.)
+
+#include <QByteArray>
+#include <QString>
+
+namespace fs {
+
+// Returns false, with the old file untouched and no temporary file left, when any step fails;
+// errno then tells why.
+bool writeFileAtomically(const QString &fileName, const QByteArray &content);
+
+// Writes all of data at offset, retrying short writes and interrupted calls.
+bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset);
+
+// A temporary file beside a target, renamed over it by commit(); removed otherwise. Where the
+// file system allows it, the file has no name until commit() links it, just before the rename:
+// a process killed while writing leaves nothing behind.
+class TempFile {
+public:
+    explicit TempFile(const QString &target);
+    ~TempFile();
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    enum class Flush { Yes, No };
+    // Flushes to disk (unless told not to), closes and renames over the target.
+    // False on any failure (the target stays).
+    bool commit(Flush flush = Flush::Yes);
+
+private:
+    bool linkAnonymous();
+
+    QByteArray m_target;
+    QByteArray m_tempName;   // empty while the file has no name
+    int m_fd = -1;
+};
+
+} // namespace fs

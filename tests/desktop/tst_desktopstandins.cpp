@@ -1,0 +1,586 @@
+// Desktops Debian 12 cannot run here (KDE Plasma, Deepin, Hyprland) and the desktop portal:
+// small stand-ins on a private session bus (or on PATH, for hyprctl) record what the back
+// end sends, and each test checks exactly that.
+
+#include "platform/linux/wallpaper/FreshPathWallpaper.h"
+#include "platform/linux/wallpaper/command/HyprlandWallpaper.h"
+#include "platform/linux/wallpaper/dbus/DeepinWallpaper.h"
+#include "platform/linux/wallpaper/dbus/KdeWallpaper.h"
+#include "platform/linux/wallpaper/dbus/PortalWallpaper.h"
+
+#include "tests/support/FilePermissions.h"
+#include "tests/support/DesktopTestSupport.h"
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
+#include <QJSEngine>
+#include <QMutex>
+#include <QThread>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// What the stand-ins were asked, shared with the thread that serves the bus.
+struct Call {
+    QString service;
+    QString member;
+    QStringList arguments;
+    QByteArray content; // the file the portal was handed, read when it was called
+    QVariantMap options;
+};
+
+class Recorder {
+public:
+    void add(const Call &call)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls << call;
+    }
+    QList<Call> take()
+    {
+        QMutexLocker lock(&m_mutex);
+        return std::exchange(m_calls, {});
+    }
+
+private:
+    QMutex m_mutex;
+    QList<Call> m_calls;
+};
+
+Recorder recorder;
+
+class PlasmaShell : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
+public Q_SLOTS:
+    void evaluateScript(const QString &script) { recorder.add({QStringLiteral("plasma"), QStringLiteral("evaluateScript"), {script}, {}, {}}); }
+};
+
+class DeepinAppearance : public QObject {
+    Q_OBJECT
+public:
+    explicit DeepinAppearance(QString service) : m_service(std::move(service)) {}
+public Q_SLOTS:
+    void SetMonitorBackground(const QString &monitor, const QString &file)
+    {
+        recorder.add({m_service, QStringLiteral("SetMonitorBackground"), {monitor, file}, ReadAll(file), {}});
+    }
+
+private:
+    QString m_service;
+};
+
+class DeepinDisplay : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<QDBusObjectPath> Monitors READ Monitors)
+public:
+    QList<QDBusObjectPath> monitors;
+    // The D-Bus property names are the desktop's: Monitors, Name.
+    QList<QDBusObjectPath> Monitors() const { return monitors; }
+};
+
+class DeepinMonitor : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name)
+public:
+    explicit DeepinMonitor(QString name) : m_name(std::move(name)) {}
+    QString Name() const { return m_name; }
+
+private:
+    QString m_name;
+};
+
+// Properties answer only under the interface the class declares: one class per generation.
+class DeepinDisplayV20 : public DeepinDisplay {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.deepin.daemon.Display")
+};
+class DeepinDisplayV23 : public DeepinDisplay {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.deepin.dde.Display1")
+};
+class DeepinMonitorV20 : public DeepinMonitor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.deepin.daemon.Display.Monitor")
+public:
+    using DeepinMonitor::DeepinMonitor;
+};
+class DeepinMonitorV23 : public DeepinMonitor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.deepin.dde.Display1.Monitor")
+public:
+    using DeepinMonitor::DeepinMonitor;
+};
+
+std::unique_ptr<DeepinDisplay> deepinDisplay(bool v23)
+{
+    if (v23)
+        return std::make_unique<DeepinDisplayV23>();
+    return std::make_unique<DeepinDisplayV20>();
+}
+
+std::unique_ptr<QObject> deepinMonitor(bool v23, const QString &name)
+{
+    if (v23)
+        return std::make_unique<DeepinMonitorV23>(name);
+    return std::make_unique<DeepinMonitorV20>(name);
+}
+
+class Portal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Wallpaper")
+    Q_PROPERTY(uint version READ version)
+public:
+    uint version() const { return 1; }
+public Q_SLOTS:
+    QDBusObjectPath SetWallpaperFile(const QString &parent, const QDBusUnixFileDescriptor &fd, const QVariantMap &options)
+    {
+        QByteArray content;
+        char buffer[4096];
+        ::lseek(fd.fileDescriptor(), 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(fd.fileDescriptor(), buffer, sizeof buffer)) > 0;)
+            content.append(buffer, n);
+        recorder.add({QStringLiteral("portal"), QStringLiteral("SetWallpaperFile"), {parent}, content, options});
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/t"));
+    }
+};
+
+// A portal that knows other interfaces only.
+class PortalWithoutWallpaper : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+};
+
+// The stand-in services: their own connection, their objects served by their own thread,
+// so the back end's blocking calls from the test thread get answered.
+class StandIns {
+public:
+    explicit StandIns(const QString &address)
+        : m_name(QStringLiteral("standins-%1").arg(++count))
+        , m_bus(QDBusConnection::connectToBus(address, m_name))
+    {
+        m_thread.start();
+    }
+    ~StandIns()
+    {
+        for (const QString &service : m_services)
+            m_bus.unregisterService(service);
+        for (const QString &path : m_paths)
+            m_bus.unregisterObject(path);
+        m_thread.quit();
+        m_thread.wait();
+        m_objects.clear();
+        QDBusConnection::disconnectFromBus(m_name);
+    }
+
+    bool add(const QString &service, const QString &path, std::unique_ptr<QObject> object, const QString &interface = {})
+    {
+        object->moveToThread(&m_thread);
+        const auto options = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties;
+        const bool ok = interface.isEmpty() ? m_bus.registerObject(path, object.get(), options)
+                                            : m_bus.registerObject(path, interface, object.get(), options);
+        m_paths << path;
+        m_objects.push_back(std::move(object));
+        if (!m_services.contains(service)) {
+            m_services << service;
+            return ok && m_bus.registerService(service);
+        }
+        return ok;
+    }
+
+private:
+    static inline int count = 0;
+    QString m_name;
+    QDBusConnection m_bus;
+    QThread m_thread;
+    QStringList m_services, m_paths;
+    std::vector<std::unique_ptr<QObject>> m_objects;
+};
+
+// Runs a Plasma script against pretend desktops and returns what each ended up with.
+struct PlasmaDesktop {
+    QString plugin;
+    QStringList group;
+    QVariantMap config;
+};
+
+QList<PlasmaDesktop> RunPlasmaScript(const QString &script, int desktops, QString *error)
+{
+    QJSEngine engine;
+    engine.evaluate(QStringLiteral(
+        "var made = [];\n"
+        "function desktops() {\n"
+        "  var all = [];\n"
+        "  for (var i = 0; i < %1; i++) {\n"
+        "    var d = { wallpaperPlugin: 'org.kde.color', currentConfigGroup: [], config: {} };\n"
+        "    d.writeConfig = function (key, value) { this.config[this.currentConfigGroup.join('/') + '/' + key] = value; };\n"
+        "    all.push(d);\n"
+        "  }\n"
+        "  made = all;\n"
+        "  return all;\n"
+        "}\n").arg(desktops));
+    const QJSValue result = engine.evaluate(script);
+    if (result.isError()) {
+        *error = result.toString();
+        return {};
+    }
+    QList<PlasmaDesktop> out;
+    const QJSValue made = engine.globalObject().property(QStringLiteral("made"));
+    for (int i = 0; i < made.property(QStringLiteral("length")).toInt(); ++i) {
+        const QJSValue d = made.property(quint32(i));
+        out << PlasmaDesktop{d.property(QStringLiteral("wallpaperPlugin")).toString(),
+                              d.property(QStringLiteral("currentConfigGroup")).toVariant().toStringList(),
+                              d.property(QStringLiteral("config")).toVariant().toMap()};
+    }
+    return out;
+}
+
+} // namespace
+
+class TstDesktopStandIns : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void kdeScriptSetsEveryDesktop_data();
+    void kdeScriptSetsEveryDesktop();
+    void kdeSamePathShowsNewPicture();
+
+    void deepinEveryMonitor_data();
+    void deepinEveryMonitor();
+    void deepinSamePathShowsNewPicture();
+
+    void portalHandsTheFile();
+    void portalAvailable();
+
+    void hyprlandTellsHyprpaperAndKeepsConfig();
+    void hyprlandRefusal();
+    void hyprlandLeavesAnUnreadableConfig();
+    void hyprlandConfigLines_data();
+    void hyprlandConfigLines();
+
+private:
+    // A back end over a fresh copy folder in our home, the way the program builds it.
+    std::unique_ptr<DesktopWallpaper> fresh(std::unique_ptr<DesktopWallpaper> desktop)
+    {
+        return std::make_unique<FreshPathWallpaper>(std::move(desktop),
+                                                     WallpaperFiles(m_home.dataHome() + QStringLiteral("/copies")));
+    }
+    QString picture(const QString &name, QRgb colour)
+    {
+        const QString path = m_home.path(name);
+        return SaveSolidPicture(path, colour) ? path : QString();
+    }
+
+    Home m_home;
+    SessionBus m_bus;
+    std::unique_ptr<QDBusConnection> m_client;
+};
+
+void TstDesktopStandIns::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_bus.start(m_home.environment(), {}, &error), qPrintable(error));
+    m_client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("client")));
+    QVERIFY(m_client->isConnected());
+}
+
+// ---- KDE --------------------------------------------------------------------------------------
+
+void TstDesktopStandIns::kdeScriptSetsEveryDesktop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("desktops"); // screens times activities
+
+    QTest::newRow("one desktop") << QStringLiteral("plain.bmp") << 1;
+    QTest::newRow("three screens or activities") << QStringLiteral("plain.bmp") << 3;
+    // Every character that could end the string literal or the script.
+    QTest::newRow("quotes, backslash, newline") << QStringLiteral("a\"b'c\\d\ne`${x}`.bmp") << 2;
+    QTest::newRow("line separators, Chinese") << QStringLiteral("壁纸\u2028\u2029.bmp") << 2;
+}
+
+void TstDesktopStandIns::kdeScriptSetsEveryDesktop()
+{
+    QFETCH(QString, name);
+    QFETCH(int, desktops);
+
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    const QString file = m_home.path(name);
+    QVERIFY(KdeWallpaper(*m_client).setWallpaper(file));
+
+    const QList<Call> calls = recorder.take();
+    QCOMPARE(calls.size(), 1);
+    QString error;
+    const QList<PlasmaDesktop> result = RunPlasmaScript(calls[0].arguments.value(0), desktops, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error + QLatin1Char('\n') + calls[0].arguments.value(0)));
+    QCOMPARE(result.size(), desktops);
+    for (const PlasmaDesktop &d : result) {
+        QCOMPARE(d.plugin, QStringLiteral("org.kde.image"));
+        QCOMPARE(d.config.keys(), QStringList{QStringLiteral("Wallpaper/org.kde.image/General/Image")});
+        const QUrl url(d.config.first().toString());
+        QCOMPARE(url.scheme(), QStringLiteral("file"));
+        QCOMPARE(url.toLocalFile(), file);
+    }
+}
+
+void TstDesktopStandIns::kdeSamePathShowsNewPicture()
+{
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    const auto wallpaper = fresh(std::make_unique<KdeWallpaper>(*m_client));
+    QStringList shown;
+    for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
+        const QList<Call> calls = recorder.take();
+        QCOMPARE(calls.size(), 1);
+        QString error;
+        const auto result = RunPlasmaScript(calls[0].arguments.value(0), 1, &error);
+        QVERIFY2(result.size() == 1, qPrintable(error));
+        shown << QUrl(result[0].config.first().toString()).toLocalFile();
+        QCOMPARE(ReadAll(shown.last()), ReadAll(file));
+    }
+    QVERIFY(shown[0] != shown[1]);
+}
+
+// ---- Deepin -----------------------------------------------------------------------------------
+
+void TstDesktopStandIns::deepinEveryMonitor_data()
+{
+    QTest::addColumn<bool>("v23");
+    QTest::newRow("V20") << false;
+    QTest::newRow("V23") << true;
+}
+
+void TstDesktopStandIns::deepinEveryMonitor()
+{
+    QFETCH(bool, v23);
+    const DeepinWallpaper::Services &s = v23 ? DeepinWallpaper::V23 : DeepinWallpaper::V20;
+
+    StandIns deepin(m_bus.address());
+    QVERIFY(deepin.add(s.appearance, s.appearancePath, std::make_unique<DeepinAppearance>(s.appearance), s.appearance));
+    auto display = deepinDisplay(v23);
+    for (const QString &name : {QStringLiteral("HDMI-1"), QStringLiteral("eDP-1")}) {
+        const QString path = s.displayPath + QStringLiteral("/Monitor_") + QString(name).remove(QLatin1Char('-'));
+        display->monitors << QDBusObjectPath(path);
+        QVERIFY(deepin.add(s.display, path, deepinMonitor(v23, name)));
+    }
+    QVERIFY(deepin.add(s.display, s.displayPath, std::move(display)));
+    QVERIFY(DeepinWallpaper::available(*m_client));
+
+    const QString file = picture(QStringLiteral("deepin.bmp"), qRgb(0, 128, 0));
+    QVERIFY(DeepinWallpaper(*m_client).setWallpaper(file));
+
+    const QList<Call> calls = recorder.take();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls[0].service, s.appearance);
+    QCOMPARE(calls[0].arguments, (QStringList{QStringLiteral("HDMI-1"), file}));
+    QCOMPARE(calls[1].service, s.appearance);
+    QCOMPARE(calls[1].arguments, (QStringList{QStringLiteral("eDP-1"), file}));
+}
+
+void TstDesktopStandIns::deepinSamePathShowsNewPicture()
+{
+    const DeepinWallpaper::Services &s = DeepinWallpaper::V23;
+    StandIns deepin(m_bus.address());
+    QVERIFY(deepin.add(s.appearance, s.appearancePath, std::make_unique<DeepinAppearance>(s.appearance), s.appearance));
+    auto display = deepinDisplay(true);
+    display->monitors << QDBusObjectPath(s.displayPath + QStringLiteral("/Monitor_1"));
+    QVERIFY(deepin.add(s.display, display->monitors[0].path(), deepinMonitor(true, QStringLiteral("DP-1"))));
+    QVERIFY(deepin.add(s.display, s.displayPath, std::move(display)));
+
+    const auto wallpaper = fresh(std::make_unique<DeepinWallpaper>(*m_client));
+    QStringList handed;
+    for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
+        const QList<Call> calls = recorder.take();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].content, ReadAll(file)); // what the daemon found at the path it was given
+        handed << calls[0].arguments.value(1);
+    }
+    QVERIFY(handed[0] != handed[1]);
+}
+
+// ---- portal -----------------------------------------------------------------------------------
+
+void TstDesktopStandIns::portalHandsTheFile()
+{
+    StandIns portal(m_bus.address());
+    QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>()));
+    const auto wallpaper = fresh(std::make_unique<PortalWallpaper>(*m_client));
+    for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
+        const QList<Call> calls = recorder.take();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].content, ReadAll(file));
+        QCOMPARE(calls[0].arguments, QStringList{QString()}); // no parent window
+        QCOMPARE(calls[0].options.value(QStringLiteral("show-preview")), QVariant(false));
+        QCOMPARE(calls[0].options.value(QStringLiteral("set-on")), QVariant(QStringLiteral("both")));
+    }
+}
+
+void TstDesktopStandIns::portalAvailable()
+{
+    QVERIFY(!PortalWallpaper::available(*m_client));
+    {
+        StandIns other(m_bus.address());
+        QVERIFY(other.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<PortalWithoutWallpaper>()));
+        QVERIFY(!PortalWallpaper::available(*m_client));
+    }
+    StandIns portal(m_bus.address());
+    QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>()));
+    QVERIFY(PortalWallpaper::available(*m_client));
+}
+
+// ---- Hyprland ---------------------------------------------------------------------------------
+
+namespace {
+
+// A hyprctl on PATH that logs its arguments (one call a line, arguments separated by a tab)
+// and answers as hyprpaper would.
+struct Hyprctl {
+    explicit Hyprctl(const Home &home, const QString &answer = QStringLiteral("ok"))
+        : bin(home.path(QStringLiteral("bin")))
+        , log(home.path(QStringLiteral("hyprctl.log")))
+        , scope(environment(home))
+    {
+        QDir().mkpath(bin);
+        QFile script(bin + QStringLiteral("/hyprctl"));
+        script.open(QIODevice::WriteOnly);
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "first=1\n"
+                                    "for a in \"$@\"; do\n"
+                                    "  if [ $first = 1 ]; then first=0; else printf '\\t' >> '%1'; fi\n"
+                                    "  printf '%s' \"$a\" >> '%1'\n"
+                                    "done\n"
+                                    "printf '\\n' >> '%1'\n"
+                                    "printf '%2\\n'\n")
+                         .arg(log, answer)
+                         .toUtf8());
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+    QProcessEnvironment environment(const Home &home) const
+    {
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("HYPRLAND_INSTANCE_SIGNATURE"), QStringLiteral("test_1_2"));
+        return env;
+    }
+    QList<QStringList> calls() const
+    {
+        QList<QStringList> out;
+        for (const QByteArray &line : ReadAll(log).split('\n'))
+            if (!line.isEmpty())
+                out << QString::fromUtf8(line).split(QLatin1Char('\t'));
+        QFile::remove(log);
+        return out;
+    }
+
+    QString bin, log;
+    EnvironmentScope scope;
+};
+
+} // namespace
+
+void TstDesktopStandIns::hyprlandTellsHyprpaperAndKeepsConfig()
+{
+    const Hyprctl hyprctl(m_home);
+    const QString config = m_home.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    QDir().mkpath(m_home.configHome() + QStringLiteral("/hypr"));
+    QFile old(config);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("ipc = on\npreload = /old.png\nsplash = false\nwallpaper = DP-1,/old.png\n");
+    old.close();
+
+    QVERIFY(HyprlandWallpaper::available());
+    const auto wallpaper = fresh(std::make_unique<HyprlandWallpaper>());
+    QStringList handed;
+    for (QRgb colour : {qRgb(255, 0, 0), qRgb(0, 0, 255)}) {
+        const QString file = picture(QStringLiteral("Wallpaper.bmp"), colour);
+        QVERIFY(wallpaper->setWallpaper(file));
+        const QList<QStringList> calls = hyprctl.calls();
+        QCOMPARE(calls.size(), 3);
+        const QString copy = calls[0].value(2);
+        QCOMPARE(calls[0], (QStringList{QStringLiteral("hyprpaper"), QStringLiteral("preload"), copy}));
+        QCOMPARE(calls[1], (QStringList{QStringLiteral("hyprpaper"), QStringLiteral("wallpaper"), QLatin1Char(',') + copy}));
+        QCOMPARE(calls[2], (QStringList{QStringLiteral("hyprpaper"), QStringLiteral("unload"), QStringLiteral("unused")}));
+        QCOMPARE(ReadAll(copy), ReadAll(file));
+        QCOMPARE(QString::fromUtf8(ReadAll(config)),
+                 QStringLiteral("ipc = on\nsplash = false\npreload = %1\nwallpaper = ,%1\n").arg(copy));
+        handed << copy;
+    }
+    QVERIFY(handed[0] != handed[1]);
+}
+
+// hyprpaper said no (ipc off, a broken picture): no success, and the config keeps what
+// hyprpaper really shows.
+void TstDesktopStandIns::hyprlandRefusal()
+{
+    const Hyprctl hyprctl(m_home, QStringLiteral("wallpaper failed (not preloaded)"));
+    const QString config = m_home.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    QFile::remove(config);
+    const QString file = picture(QStringLiteral("refused.bmp"), qRgb(1, 1, 1));
+    QVERIFY(!HyprlandWallpaper().setWallpaper(file));
+    QCOMPARE(hyprctl.calls().size(), 1);
+    QVERIFY(!QFile::exists(config));
+}
+
+// The user's hyprpaper.conf that we may not read is not an empty one: the picture is shown,
+// the file stays exactly as it was.
+void TstDesktopStandIns::hyprlandLeavesAnUnreadableConfig()
+{
+    const Hyprctl hyprctl(m_home);
+    const QString config = m_home.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    QDir().mkpath(m_home.configHome() + QStringLiteral("/hypr"));
+    const QByteArray mine("# mine\nipc = on\npreload = /old.png\nwallpaper = ,/old.png\n");
+    {
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(mine);
+    }
+    QVERIFY2(makeUnreadable(config), "the config stays readable");
+    const QString file = picture(QStringLiteral("unreadable.bmp"), qRgb(2, 2, 2));
+    {
+        const permissionBitsHold hold;
+        QVERIFY(HyprlandWallpaper().setWallpaper(file));
+    }
+    QCOMPARE(hyprctl.calls().size(), 3);
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(ReadAll(config), mine);
+    QCOMPARE(QDir(m_home.configHome() + QStringLiteral("/hypr")).entryList(QDir::Files),
+             QStringList{QStringLiteral("hyprpaper.conf")});
+}
+
+void TstDesktopStandIns::hyprlandConfigLines_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("empty") << QByteArray() << QByteArray("preload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("indented keys, no spaces") << QByteArray("  preload=/a\n\twallpaper=,/a\n# note\n")
+                                              << QByteArray("# note\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("similar keys stay") << QByteArray("preloader = x\nwallpapers = y\n")
+                                       << QByteArray("preloader = x\nwallpapers = y\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("blank lines and comments stay")
+        << QByteArray("# top\n\npreload = /a\n\n# end\n\n\n")
+        << QByteArray("# top\n\n\n# end\n\n\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+    QTest::newRow("last line without its line end")
+        << QByteArray("ipc = off") << QByteArray("ipc = off\npreload = /p.bmp\nwallpaper = ,/p.bmp\n");
+}
+
+void TstDesktopStandIns::hyprlandConfigLines()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QCOMPARE(HyprlandWallpaper::updatedConfig(before, QStringLiteral("/p.bmp")), after);
+}
+
+QTEST_GUILESS_MAIN(TstDesktopStandIns)
+#include "tst_desktopstandins.moc"

@@ -1,0 +1,925 @@
+// The three dialogs of the tray menu, driven through their widgets on a tray window whose
+// services are test doubles.
+
+#include "tests/support/FakeServices.h"
+#include "gui/dialogs/IntervalEdit.h"
+#include "gui/dialogs/OpenPictureDialog.h"
+#include "gui/dialogs/PictureListBox.h"
+#include "gui/dialogs/PicturePreview.h"
+#include "tests/support/RecordingWallpaper.h"
+#include "tests/support/TestJpeg.h"
+#include "tests/support/TestSupport.h"
+#include "gui/dialogs/AboutDialog.h"
+#include "gui/TrayWindow.h"
+#include "gui/dialogs/PictureListDialog.h"
+#include "gui/Services.h"
+#include "gui/dialogs/SystemSettingsDialog.h"
+#include "platform/locale/QtTranslation.h"
+#include "platform/linux/XdgSessionStore.h"
+#include "core/JpegToBmp.h"
+#include "core/PictureListFile.h"
+#include "core/WallpaperEngine.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QTranslator>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lumiva桌面壁纸软件");
+const QString kSaved = QStringLiteral("提示|保存成功！");
+
+// The tray window on a private program folder, its dialogs made the way the program makes them.
+struct DialogFixture {
+    TestHome home;
+    RecordingWallpaper *desktop = nullptr;
+    FakePrompts *prompts = nullptr;
+    FakeShell *shell = nullptr;
+    std::unique_ptr<TrayWindow> main;
+
+    void start(const QStringList &list = {})
+    {
+        config().setRunTimes(5);
+        PictureListFile::writeListFile(listFile(), list);
+        auto d = std::make_unique<RecordingWallpaper>();
+        auto p = std::make_unique<FakePrompts>();
+        auto s = std::make_unique<FakeShell>();
+        desktop = d.get();
+        prompts = p.get();
+        shell = s.get();
+        TrayWindowParts deps;
+        deps.desktop = std::move(d);
+        deps.prompts = std::move(p);
+        deps.shell = std::move(s);
+        deps.balloons = std::make_unique<FakeBalloons>();
+        deps.withTrayIcon = false;
+        deps.pictureListDialog = [](const DialogContext &context, QWidget *owner) -> std::unique_ptr<QDialog> {
+            return std::make_unique<PictureListDialog>(context, owner);
+        };
+        deps.systemSettingsDialog = [](const DialogContext &context, QWidget *owner) -> std::unique_ptr<QDialog> {
+            return std::make_unique<SystemSettingsDialog>(context, owner);
+        };
+        deps.aboutDialog = [](const DialogContext &context, QWidget *owner) -> std::unique_ptr<QDialog> {
+            return std::make_unique<AboutDialog>(context, owner);
+        };
+        main = std::make_unique<TrayWindow>(config(), std::move(deps));
+        main->start();
+    }
+
+    QString listFile() const { return home.file(QStringLiteral("PictureList.xml")); }
+
+    // A picture file of one colour below the program folder.
+    QString picture(const QString &name, QSize size, Qt::GlobalColor colour = Qt::red,
+                    const char *format = nullptr) const
+    {
+        const QString path = home.file(QStringLiteral("pics/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        if (!image.save(path, format))
+            qFatal("cannot write the test picture %s", qPrintable(path));
+        return path;
+    }
+};
+
+// A widget of a dialog's form, by its object name.
+template<typename Widget>
+Widget *formWidget(QDialog &dialog, const char *name)
+{
+    auto *widget = dialog.findChild<Widget *>(QLatin1String(name));
+    if (!widget)
+        qFatal("the form has no %s", name);
+    return widget;
+}
+
+// Average difference per channel of two pictures of the same size; 255 when the sizes differ.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// Shows a dialog and waits until it can take input.
+bool showAndActivate(QDialog &dialog)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+void clickItem(PictureListBox *list, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
+}
+
+// Bounding box of the pixels of one colour in a picture of a widget.
+QRect paintedArea(QWidget *widget, QRgb colour)
+{
+    const QImage shot = widget->grab().toImage();
+    QRect box;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Names of the entries a file dialog's list offers (non-matching entries may be shown greyed).
+QStringList offeredFiles(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    QStringList names;
+    if (!view || !view->model())
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        const QModelIndex index = view->model()->index(row, 0, root);
+        if (index.flags() & Qt::ItemIsEnabled)
+            names << index.data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TstDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- picture settings ----
+    void picSetOpensWithTheStoredList_data()
+    {
+        QTest::addColumn<QByteArray>("fileNow");   // the list file when the dialog opens
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("engineAfter");
+        QTest::addColumn<int>("errors");
+        const QStringList started{"/pics/a.bmp", "/pics/b.jpg"};
+        const QStringList edited{"/pics/c.bmp", "/pics/a.bmp", "/pics/c.bmp"};
+        const QString longPath = QStringLiteral("/home/user/一个很长的文件夹名字/") + QString(90, u'x') + ".jpg";
+        QTest::newRow("re-read, not the engine's copy")
+            << PictureListFile::serialize(edited) << edited << edited << 0;
+        QTest::newRow("a path longer than the scroll extent")
+            << PictureListFile::serialize({longPath}) << QStringList{longPath} << QStringList{longPath} << 0;
+        QTest::newRow("unreadable: error box, empty list, engine keeps its list")
+            << QByteArray("<PicInfo><PicItem>") << QStringList{} << started << 1;
+    }
+    void picSetOpensWithTheStoredList()
+    {
+        QFETCH(QByteArray, fileNow);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, engineAfter);
+        QFETCH(int, errors);
+        DialogFixture f;
+        f.start({"/pics/a.bmp", "/pics/b.jpg"});
+        f.home.writeFile(QStringLiteral("PictureList.xml"), fileNow);
+
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), shown);
+        QCOMPARE(f.main->engine().picList(), engineAfter);
+        QCOMPARE(f.prompts->errors.size(), errors);
+        if (errors)
+            QVERIFY2(f.prompts->errors[0].startsWith(kTitle + QLatin1Char('|')), qPrintable(f.prompts->errors[0]));
+
+        // Sideways scrolling reaches at least 500 pixels, and the end of the longest path.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        PictureListBox *list = formWidget<PictureListBox>(dialog, "lbPicFile");
+        const int reach = list->horizontalScrollBar()->maximum() + list->viewport()->width();
+        if (!shown.isEmpty())
+            QVERIFY2(reach >= 500, qPrintable(QString::number(reach)));
+        for (const QString &path : shown)
+            QVERIFY(reach >= list->fontMetrics().horizontalAdvance(path));
+    }
+
+    void addPictures_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("after");
+        const QString a = QStringLiteral("/pics/a.bmp");
+        QTest::newRow("several, in the dialog's order")
+            << QStringList{"/p/c.jpg", "/p/b.bmp"} << QStringList{a, "/p/c.jpg", "/p/b.bmp"};
+        QTest::newRow("duplicates are kept")
+            << QStringList{a, "/p/x.jpg", "/p/x.jpg"} << QStringList{a, a, "/p/x.jpg", "/p/x.jpg"};
+        QTest::newRow("a missing file and another kind are accepted")
+            << QStringList{"/nowhere/gone.jpg", "/p/notes.txt"} << QStringList{a, "/nowhere/gone.jpg", "/p/notes.txt"};
+        QTest::newRow("cancelled") << QStringList{} << QStringList{a};
+    }
+    void addPictures()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, after);
+        DialogFixture f;
+        f.start({"/pics/a.bmp"});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QWidget *askedOwner = nullptr;
+        dialog.choosePictures = [&](QWidget *owner) {
+            askedOwner = owner;
+            return chosen;
+        };
+
+        formWidget<QPushButton>(dialog, "btnAddPicFile")->click();
+        QCOMPARE(askedOwner, &dialog);
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), after);
+        QCOMPARE(f.main->engine().picList(), QStringList{"/pics/a.bmp"});   // not before saving
+
+        formWidget<QPushButton>(dialog, "btn1")->click();
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), after);
+        QCOMPARE(f.main->engine().picList(), after);
+    }
+
+    void removeSelected_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("three, apart") << QList<int>{0, 2, 4} << QStringList{"/p/b", "/p/d"};
+        QTest::newRow("three, together") << QList<int>{1, 2, 3} << QStringList{"/p/a", "/p/e"};
+        QTest::newRow("none") << QList<int>{} << QStringList{"/p/a", "/p/b", "/p/c", "/p/d", "/p/e"};
+        QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4} << QStringList{};
+    }
+    void removeSelected()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QStringList, after);
+        DialogFixture f;
+        f.start({"/p/a", "/p/b", "/p/c", "/p/d", "/p/e"});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        // Picked the way a user does: a click, then Ctrl+clicks.
+        for (int i = 0; i < selected.size(); ++i)
+            clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), selected[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+
+        formWidget<QPushButton>(dialog, "btnDeletePicFile")->click();
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), after);
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("shownSize");   // invalid: the preview keeps the first picture
+        QTest::newRow("bmp") << "p.bmp" << QSize(40, 30);
+        QTest::newRow("jpg") << "p.jpg" << QSize(40, 30);
+        QTest::newRow("jpeg, upper case") << "P.JPEG" << QSize(40, 30);
+        QTest::newRow("ico") << "p.ico" << QSize(32, 32);
+        QTest::newRow("no extension: kind from the content") << "plain" << QSize(40, 30);
+        QTest::newRow("missing file") << "gone.bmp" << QSize();
+        QTest::newRow("other extension") << "p.png" << QSize();
+        QTest::newRow("broken jpeg") << "broken.jpg" << QSize();
+        QTest::newRow("bmp holding another kind") << "fake.bmp" << QSize();
+        QTest::newRow("metafile") << "p.wmf" << QSize();
+        QTest::newRow("a folder") << "folder.jpg" << QSize();
+    }
+    void preview()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, shownSize);
+        DialogFixture f;
+        const QString first = f.picture(QStringLiteral("first.bmp"), QSize(10, 10), Qt::yellow);
+        const QString dir = f.home.file(QStringLiteral("pics/"));
+        f.picture(QStringLiteral("p.bmp"), QSize(40, 30));
+        f.picture(QStringLiteral("p.jpg"), QSize(40, 30), Qt::red, "JPG");
+        f.picture(QStringLiteral("P.JPEG"), QSize(40, 30), Qt::red, "JPG");
+        f.picture(QStringLiteral("p.ico"), QSize(32, 32), Qt::red, "ICO");
+        f.picture(QStringLiteral("plain"), QSize(40, 30), Qt::red, "PNG");
+        f.picture(QStringLiteral("p.png"), QSize(40, 30), Qt::red, "PNG");
+        f.picture(QStringLiteral("fake.bmp"), QSize(40, 30), Qt::red, "PNG");
+        f.home.writeFile(QStringLiteral("pics/broken.jpg"), "\xff\xd8\xff\xe0 not really a jpeg");
+        f.home.writeFile(QStringLiteral("pics/p.wmf"), QByteArray(64, '\x01'));
+        QDir().mkpath(dir + QStringLiteral("folder.jpg"));
+        f.start({first, dir + name});
+
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), 0);
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(10, 10));
+        clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), 1);
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), shownSize.isValid() ? shownSize : QSize(10, 10));
+        QVERIFY(f.prompts->errors.isEmpty());
+    }
+
+    void previewFollowsTheFocusItem()
+    {
+        DialogFixture f;
+        const QString a = f.picture(QStringLiteral("a.bmp"), QSize(10, 10));
+        const QString b = f.picture(QStringLiteral("b.bmp"), QSize(20, 10));
+        const QString c = f.picture(QStringLiteral("c.bmp"), QSize(30, 10));
+        f.start({a, b, c});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        PictureListBox *list = formWidget<PictureListBox>(dialog, "lbPicFile");
+
+        clickItem(list, 0);
+        clickItem(list, 1, Qt::ControlModifier);
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(20, 10));
+        // Ctrl+click deselects the first entry, which still becomes the one shown.
+        clickItem(list, 0, Qt::ControlModifier);
+        QVERIFY(!list->item(0)->isSelected());
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(10, 10));
+        // Read again on every click.
+        f.picture(QStringLiteral("a.bmp"), QSize(11, 10));
+        clickItem(list, 0, Qt::ControlModifier);
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(11, 10));
+        // Moving with the keyboard shows the new entry too.
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(formWidget<PicturePreview>(dialog, "imgPreview")->picture().size(), QSize(30, 10));
+    }
+
+    // The picture settings dialog and the open-picture dialog show a tagged photo turned
+    // the way the wallpaper will be, also where the tag cannot be read.
+    void previewAgreesWithTheWallpaper_data()
+    {
+        using testjpeg::ExifBlock;
+        QTest::addColumn<QByteArrayList>("app1");
+        QTest::addColumn<QSize>("shownSize");
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            QTest::addRow("orientation %d", orientation)
+                << QByteArrayList{ExifBlock(orientation)} << (orientation >= 5 ? QSize(24, 40) : QSize(40, 24));
+        QByteArray damaged = ExifBlock(6);
+        damaged.truncate(30);
+        QTest::newRow("damaged block") << QByteArrayList{damaged} << QSize(40, 24);
+        QTest::newRow("XMP segment first")
+            << QByteArrayList{QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33), ExifBlock(8)} << QSize(24, 40);
+    }
+    void previewAgreesWithTheWallpaper()
+    {
+        QFETCH(QByteArrayList, app1);
+        QFETCH(QSize, shownSize);
+        TestHome home;
+        const QString photo = home.file(QStringLiteral("photo.jpg"));
+        const QString wallpaper = home.file(QStringLiteral("Wallpaper.bmp"));
+        home.writeFile(QStringLiteral("photo.jpg"),
+                       testjpeg::Make({40, 24, 3, false, false, 0, {app1.begin(), app1.end()}}));
+        convertJpegToBitmapFile(photo, wallpaper);
+        const QImage bitmap(wallpaper);
+        QCOMPARE(bitmap.size(), shownSize);
+
+        const QImage preview = loadPreviewPicture(photo);
+        // Qt decodes with its own settings, so the pixels differ a little; a wrong turn or
+        // mirror differs by a quarter of the range.
+        const double difference = meanDifference(preview, bitmap);
+        QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
+
+        OpenPictureDialog dialog(nullptr);
+        Q_EMIT dialog.currentChanged(photo);
+        QCOMPARE(dialog.preview()->picture(), preview);
+    }
+
+    void previewFitsThePanel_data()
+    {
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::newRow("small picture is enlarged") << QSize(40, 30);
+        QTest::newRow("wide") << QSize(2000, 200);
+        QTest::newRow("tall") << QSize(100, 1000);
+    }
+    void previewFitsThePanel()
+    {
+        QFETCH(QSize, pictureSize);
+        DialogFixture f;
+        const QString path = f.picture(QStringLiteral("p.bmp"), pictureSize, Qt::red);
+        f.start({path});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        clickItem(formWidget<PictureListBox>(dialog, "lbPicFile"), 0);
+
+        const QSize area = formWidget<PicturePreview>(dialog, "imgPreview")->size();
+        const QRect drawn = paintedArea(formWidget<PicturePreview>(dialog, "imgPreview"), qRgb(255, 0, 0));
+        QVERIFY2(area.width() >= 400 && area.height() >= 340, "the preview fills the panel");
+        // As large as fits: one side spans the whole area.
+        QVERIFY2(drawn.width() == area.width() || drawn.height() == area.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(drawn.width()).arg(drawn.height())
+                                    .arg(area.width()).arg(area.height())));
+        // Proportions kept, to within a pixel of rounding.
+        QVERIFY(qAbs(drawn.width() * pictureSize.height() - drawn.height() * pictureSize.width())
+                <= qMax(pictureSize.width(), pictureSize.height()));
+        // Centred.
+        QVERIFY(qAbs(drawn.left() - (area.width() - drawn.right() - 1)) <= 1);
+        QVERIFY(qAbs(drawn.top() - (area.height() - drawn.bottom() - 1)) <= 1);
+    }
+
+    void savePicList_data()
+    {
+        QTest::addColumn<int>("stored");   // entries in the stored list
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QList<int>>("kept");   // entries left in the list box when saving
+        QTest::addColumn<int>("nextApplied");   // entry of the saved list the next step shows; -1 none
+        QTest::newRow("edited list, cursor kept") << 4 << 1 << QList<int>{0, 1, 3} << 2;
+        QTest::newRow("empty list: later steps do nothing") << 3 << 1 << QList<int>{} << -1;
+        QTest::newRow("shorter than the cursor: the next step clamps it") << 5 << 4 << QList<int>{0, 1} << 0;
+    }
+    void savePicList()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, cursor);
+        QFETCH(QList<int>, kept);
+        QFETCH(int, nextApplied);
+        DialogFixture f;
+        QStringList list;
+        for (int i = 0; i < stored; ++i)
+            list << f.picture(QStringLiteral("%1.bmp").arg(i), QSize(4, 4));
+        f.start(list);
+        config().setCurrentIndex(cursor);
+        QStringList saved;
+        for (int i : kept)
+            saved << list[i];
+
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        formWidget<PictureListBox>(dialog, "lbPicFile")->clear();
+        formWidget<PictureListBox>(dialog, "lbPicFile")->addItems(saved);
+        formWidget<QPushButton>(dialog, "btn1")->click();
+
+        QCOMPARE(f.prompts->informations, QStringList{kSaved});
+        QVERIFY(f.prompts->errors.isEmpty());
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), saved);
+        QCOMPARE(f.main->engine().picList(), saved);
+        QCOMPARE(config().currentIndex(), cursor);
+        QVERIFY2(f.desktop->calls.isEmpty(), "saving applies no picture");
+        QVERIFY2(dialog.isVisible(), "the dialog stays open");
+
+        f.main->nextItem->trigger();
+        if (nextApplied < 0)
+            QVERIFY(f.desktop->calls.isEmpty());
+        else
+            QCOMPARE(f.desktop->calls, QStringList{saved[nextApplied]});
+    }
+
+    void savePicListFailure()
+    {
+        DialogFixture f;
+        f.start({"/p/a.bmp"});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        formWidget<PictureListBox>(dialog, "lbPicFile")->addItem(QStringLiteral("/p/b.bmp"));
+        // The list file cannot be replaced.
+        QVERIFY(QFile::remove(f.listFile()));
+        QVERIFY(QDir().mkpath(f.listFile()));
+
+        formWidget<QPushButton>(dialog, "btn1")->click();
+        QCOMPARE(f.prompts->errors.size(), 1);
+        QVERIFY(f.prompts->informations.isEmpty());
+        QCOMPARE(f.main->engine().picList(), QStringList{"/p/a.bmp"});
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), (QStringList{"/p/a.bmp", "/p/b.bmp"}));
+    }
+
+    void closeDropsEdits()
+    {
+        DialogFixture f;
+        f.start({"/p/a.bmp"});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        formWidget<PictureListBox>(dialog, "lbPicFile")->addItem(QStringLiteral("/p/b.bmp"));
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), QStringList{"/p/a.bmp"});
+        QVERIFY(f.prompts->informations.isEmpty());
+    }
+
+    void openPictureDialog_data()
+    {
+        QTest::addColumn<int>("filter");   // rows down from the first filter
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("All (*.jpg;*.jpeg;*.bmp)") << 0 << QStringList{"a.jpg", "b.JPEG", "c.bmp"};
+        QTest::newRow("Bitmaps (*.bmp)") << 1 << QStringList{"c.bmp"};
+        QTest::newRow("JPEG Image File (*.jpg)") << 2 << QStringList{"a.jpg"};
+        QTest::newRow("JPEG Image File (*.jpeg)") << 3 << QStringList{"b.JPEG"};
+    }
+    void openPictureDialog()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, offered);
+        DialogFixture f;
+        const QString a = f.picture(QStringLiteral("a.jpg"), QSize(64, 48), Qt::red, "JPG");
+        f.picture(QStringLiteral("b.JPEG"), QSize(8, 8), Qt::red, "JPG");
+        f.picture(QStringLiteral("c.bmp"), QSize(8, 8));
+        f.picture(QStringLiteral("d.png"), QSize(8, 8), Qt::red, "PNG");
+        f.home.writeFile(QStringLiteral("pics/e.txt"), "text");
+
+        OpenPictureDialog dialog(nullptr);
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(dialog.nameFilters(),
+                 (QStringList{"All (*.jpg;*.jpeg;*.bmp)", "Bitmaps (*.bmp)", "JPEG Image File (*.jpg)",
+                              "JPEG Image File (*.jpeg)"}));
+        dialog.setDirectory(f.home.file(QStringLiteral("pics")));
+        QVERIFY(showAndActivate(dialog));
+        auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < filter; ++i)
+            QTest::keyClick(types, Qt::Key_Down);   // as a user picks it
+        QTRY_COMPARE(offeredFiles(dialog), offered);
+
+        // The preview beside the list shows the picture under the cursor.
+        if (offered.contains(QStringLiteral("a.jpg"))) {
+            auto *view = dialog.findChild<QListView *>(QStringLiteral("listView"));
+            const QModelIndexList found = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                               Qt::DisplayRole, QStringLiteral("a.jpg"));
+            QCOMPARE(found.size(), 1);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found[0]).center());
+            QTRY_COMPARE(dialog.preview()->picture().size(), QSize(64, 48));
+            QCOMPARE(dialog.selectedFiles(), QStringList{a});
+        }
+    }
+
+    // Qt's own texts come out in Chinese once the program's translation is loaded: the
+    // removal question's buttons (Yes the default, so Enter removes) and the file dialog's
+    // column headers and "Computer".
+    void qtTextsAreChinese()
+    {
+        QVERIFY2(installQtTranslation(*qApp), "qtbase_zh_CN not found (package qt6-translations-l10n)");
+        const auto removeTranslation = qScopeGuard([] { delete qApp->findChild<QTranslator *>(); });
+
+        const auto box = MessageBoxPrompts::yesNoBox(nullptr, QStringLiteral("提示"), QStringLiteral("确定删除 a 吗？"));
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("否(&N)"));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+        QTimer::singleShot(0, box.get(), [&box] { QTest::keyClick(box.get(), Qt::Key_Return); });
+        QCOMPARE(box->exec(), int(QMessageBox::Yes));
+
+        OpenPictureDialog dialog(nullptr);
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QStringList headers;
+        for (int column = 0; column < 4; ++column)
+            headers << model->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{QStringLiteral("名称"), QStringLiteral("体积"), QStringLiteral("类型"),
+                                       QStringLiteral("修改日期")}));
+        QCOMPARE(model->myComputer().toString(), QStringLiteral("计算机"));
+    }
+
+    // ---- system settings ----
+
+    void systemSetShowsTheStoredSettings_data()
+    {
+        QTest::addColumn<bool>("autoRun");
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<qint64>("storedMinutes");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("all on, 100 minutes") << true << true << qint64(100) << 100;
+        QTest::newRow("all off, 5 minutes") << false << false << qint64(5) << 5;
+        QTest::newRow("hand-edited 0 shows the minimum") << false << true << qint64(0) << 1;
+        QTest::newRow("negative shows the minimum") << true << false << qint64(-5) << 1;
+        QTest::newRow("largest, exactly") << false << false << qint64(100000000) << 100000000;
+    }
+    void systemSetShowsTheStoredSettings()
+    {
+        QFETCH(bool, autoRun);
+        QFETCH(bool, random);
+        QFETCH(qint64, storedMinutes);
+        QFETCH(int, shown);
+        DialogFixture f;
+        f.start();
+        config().setAutoRun(autoRun);
+        config().setChangePicRandom(random);
+        config().setPicChangeIntervalMinutes(storedMinutes);
+
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
+        dialog.show();
+        QCOMPARE(formWidget<QCheckBox>(dialog, "chkRawss")->isChecked(), autoRun);
+        QCOMPARE(formWidget<QCheckBox>(dialog, "chkChangePicRandom")->isChecked(), random);
+        QCOMPARE(formWidget<IntervalEdit>(dialog, "seInterval")->value(), shown);
+        QVERIFY(f.prompts->errors.isEmpty());
+    }
+
+    void systemSetSaves_data()
+    {
+        QTest::addColumn<bool>("autoRun");
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("caretInField");   // saved with Alt+S while typing
+        QTest::addColumn<qint64>("storedMinutes");
+        QTest::newRow("autostart on, random, 5 minutes") << true << true << "5" << false << qint64(5);
+        QTest::newRow("autostart off, in order, 100 minutes") << false << false << "100" << false << qint64(100);
+        QTest::newRow("0 typed, saved from the field, is stored as 1") << true << false << "0" << true << qint64(1);
+        QTest::newRow("empty field, saved from it, is stored as 1") << false << true << "" << true << qint64(1);
+        QTest::newRow("signs and separators cannot be typed") << false << false << "-7.5" << true << qint64(75);
+        QTest::newRow("the largest interval, exactly") << true << true << "100000000" << true << qint64(100000000);
+    }
+    void systemSetSaves()
+    {
+        QFETCH(bool, autoRun);
+        QFETCH(bool, random);
+        QFETCH(QString, typed);
+        QFETCH(bool, caretInField);
+        QFETCH(qint64, storedMinutes);
+        DialogFixture f;
+        f.start();
+        // The opposite is stored; an autostart entry of a copy elsewhere must be replaced.
+        XdgSessionStore(f.home.configHome()).setAutoRun(true, QStringLiteral("/opt/old/lumiva-wallpaper"));
+        config().setChangePicRandom(!random);
+        config().setPicChangeIntervalMinutes(60);
+
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        QVERIFY(!formWidget<QCheckBox>(dialog, "chkRawss")->isChecked());
+        if (autoRun)
+            QTest::mouseClick(formWidget<QCheckBox>(dialog, "chkRawss"), Qt::LeftButton);
+        if (random != formWidget<QCheckBox>(dialog, "chkChangePicRandom")->isChecked())
+            QTest::mouseClick(formWidget<QCheckBox>(dialog, "chkChangePicRandom"), Qt::LeftButton);
+        formWidget<IntervalEdit>(dialog, "seInterval")->setFocus();
+        QTest::keyClick(formWidget<IntervalEdit>(dialog, "seInterval"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(formWidget<IntervalEdit>(dialog, "seInterval"), Qt::Key_Delete);
+        QTest::keyClicks(formWidget<IntervalEdit>(dialog, "seInterval"), typed);
+        if (caretInField)
+            QTest::keyClick(formWidget<IntervalEdit>(dialog, "seInterval"), Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(formWidget<QPushButton>(dialog, "BitBtn1"), Qt::LeftButton);
+
+        // An access key clicks its button after a short press animation.
+        QTRY_COMPARE(f.prompts->informations, QStringList{kSaved});
+        QVERIFY(f.prompts->errors.isEmpty());
+        QCOMPARE(config().autoRun(), autoRun);
+        QCOMPARE(QFile::exists(f.home.configHome() + "/autostart/LumivaWallpaper.desktop"), autoRun);
+        QCOMPARE(config().changePicRandom(), random);
+        QCOMPARE(config().picChangeIntervalMs(), storedMinutes * 60000);
+        QCOMPARE(f.main->changeTimer->interval(), storedMinutes * 60000);
+        QCOMPARE(qint64(formWidget<IntervalEdit>(dialog, "seInterval")->value()), storedMinutes);
+        QVERIFY2(dialog.isVisible(), "the dialog stays open");
+
+        // Opened again, the dialog shows what was saved.
+        SystemSettingsDialog again(f.main->dialogContext(), f.main.get());
+        again.show();
+        QCOMPARE(formWidget<QCheckBox>(again, "chkRawss")->isChecked(), autoRun);
+        QCOMPARE(formWidget<QCheckBox>(again, "chkChangePicRandom")->isChecked(), random);
+        QCOMPARE(qint64(formWidget<IntervalEdit>(again, "seInterval")->value()), storedMinutes);
+    }
+
+    void systemSetRetimesTheChangeTimer_data()
+    {
+        QTest::addColumn<int>("startMinutes");
+        QTest::addColumn<bool>("paused");   // automatic change switched off in the menu
+        QTest::addColumn<int>("savedMinutes");
+        QTest::newRow("changed interval restarts the countdown") << 60 << false << 5;
+        QTest::newRow("same interval leaves the countdown") << 5 << false << 5;
+        QTest::newRow("paused timer takes the interval and stays off") << 60 << true << 5;
+    }
+    void systemSetRetimesTheChangeTimer()
+    {
+        QFETCH(int, startMinutes);
+        QFETCH(bool, paused);
+        QFETCH(int, savedMinutes);
+        DialogFixture f;
+        config().setPicChangeIntervalMinutes(startMinutes);
+        f.start({"/p/a.bmp"});
+        LongTimer *timer = f.main->changeTimer;
+        if (paused)
+            f.main->autoChangeItem->trigger();
+        QTest::qWait(80);   // some of the countdown has gone
+
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
+        dialog.show();
+        QCOMPARE(formWidget<IntervalEdit>(dialog, "seInterval")->value(), startMinutes);
+        formWidget<IntervalEdit>(dialog, "seInterval")->setValue(savedMinutes);
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();   // saving twice: the second save changes nothing
+
+        const qint64 interval = qint64(savedMinutes) * 60000;
+        QCOMPARE(f.prompts->informations, (QStringList{kSaved, kSaved}));
+        QCOMPARE(timer->interval(), interval);
+        QCOMPARE(timer->isRunning(), !paused);
+        QCOMPARE(f.main->autoChangeItem->isChecked(), !paused);
+        if (paused)
+            return;
+        const qint64 remaining = timer->remainingTime();
+        if (startMinutes != savedMinutes)
+            QVERIFY2(remaining > interval - 60, qPrintable(QString::number(remaining)));
+        else
+            QVERIFY2(remaining <= interval - 70, qPrintable(QString::number(remaining)));
+    }
+
+    void systemSetWriteFailures_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<bool>("autoRunAfter");
+        QTest::newRow("autostart entry: nothing written") << "autostart" << false;
+        QTest::newRow("settings file: autostart written, the rest skipped") << "ini" << true;
+    }
+    void systemSetWriteFailures()
+    {
+        QFETCH(QString, broken);
+        QFETCH(bool, autoRunAfter);
+        DialogFixture f;
+        f.start({"/p/a.bmp"});
+        const QString ini = f.home.file(QStringLiteral("Wallpaper.ini"));
+        if (broken == QLatin1String("autostart")) {
+            f.home.writeFile(QStringLiteral("../config/autostart"), "a file where the folder belongs");
+        } else {
+            QFile::remove(ini);
+            QVERIFY(QDir().mkpath(ini));
+        }
+
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
+        dialog.show();
+        formWidget<QCheckBox>(dialog, "chkRawss")->setChecked(true);
+        formWidget<QCheckBox>(dialog, "chkChangePicRandom")->setChecked(true);
+        formWidget<IntervalEdit>(dialog, "seInterval")->setValue(5);
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
+
+        QCOMPARE(f.prompts->errors.size(), 1);
+        QVERIFY(f.prompts->informations.isEmpty());
+        QCOMPARE(config().autoRun(), autoRunAfter);
+        QVERIFY(!config().changePicRandom());
+        QCOMPARE(config().picChangeIntervalMs(), qint64(3600000));
+        QCOMPARE(f.main->changeTimer->interval(), qint64(3600000));
+    }
+
+    void systemSetUnreadableAutostart()
+    {
+        DialogFixture f;
+        f.start();
+        config().setChangePicRandom(true);
+        config().setPicChangeIntervalMinutes(5);
+        f.home.writeFile(QStringLiteral("../config/autostart/LumivaWallpaper.desktop"), "not an entry");
+
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
+        dialog.show();
+        QCOMPARE(f.prompts->errors,
+                 QStringList{kTitle + QStringLiteral("|Invalid data type for 'LumivaWallpaper'")});
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!formWidget<QCheckBox>(dialog, "chkRawss")->isChecked());
+        QVERIFY(!formWidget<QCheckBox>(dialog, "chkChangePicRandom")->isChecked());
+        QCOMPARE(formWidget<IntervalEdit>(dialog, "seInterval")->value(), 1);
+    }
+
+    // ---- about ----
+
+    void about()
+    {
+        DialogFixture f;
+        f.start();
+        AboutDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        QCOMPARE(formWidget<QLabel>(dialog, "ProductName")->text(), kTitle);
+        QCOMPARE(formWidget<QLabel>(dialog, "Version")->text(), QStringLiteral("Ver 1.0.8"));
+        QCOMPARE(formWidget<QLabel>(dialog, "Copyright")->text(), QStringLiteral("E-mail:") + AboutDialog::contactEmail());
+        QCOMPARE(formWidget<QLabel>(dialog, "Comments")->text(), AboutDialog::contactIm());
+        QCOMPARE(formWidget<QLabel>(dialog, "lblHomePage")->text(), AboutDialog::homePage());
+        QVERIFY(QUrl(AboutDialog::homePage()).isValid());
+        QCOMPARE(formWidget<QLabel>(dialog, "lblHomePage")->cursor().shape(), Qt::PointingHandCursor);
+
+        QTest::mouseClick(formWidget<QLabel>(dialog, "lblHomePage"), Qt::LeftButton);
+        QCOMPARE(f.shell->opened, QStringList{AboutDialog::homePage()});
+        QVERIFY(dialog.isVisible());
+
+        QTest::keyClick(&dialog, Qt::Key_Return);   // OK is the default button
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // ---- all three ----
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char *dialog, const char *name, QRect r, const QString &text = {}) {
+            QTest::addRow("%s %s", dialog, name) << QString::fromLatin1(dialog) << QString::fromLatin1(name) << r << text;
+        };
+        row("picSet", "PageControl1", {8, 8, 721, 441});
+        row("picSet", "lbPicFile", {8, 8, 273, 353});
+        row("picSet", "btnAddPicFile", {8, 368, 137, 33}, QStringLiteral("添加图片(&A)"));
+        row("picSet", "btnDeletePicFile", {152, 368, 129, 33}, QStringLiteral("删除图片(&D)"));
+        row("picSet", "Panel1", {287, 8, 417, 353});
+        row("picSet", "btn1", {496, 464, 113, 33}, QStringLiteral("保存"));
+        row("picSet", "BitBtn1", {616, 464, 105, 33}, QStringLiteral("关闭(&C)"));
+        row("systemSet", "grp1", {8, 8, 329, 145});
+        row("systemSet", "chkRawss", {16, 24, 153, 17}, QStringLiteral("登录时启动"));
+        row("systemSet", "chkChangePicRandom", {16, 64, 137, 17}, QStringLiteral("随机更换图片"));
+        row("systemSet", "Label1", {16, 104, 121, 14}, QStringLiteral("壁纸更换时间间隔"));
+        row("systemSet", "seInterval", {131, 100, 65, 23});
+        row("systemSet", "Label2", {200, 104, 42, 14}, QStringLiteral("分钟"));
+        row("systemSet", "BitBtn1", {160, 160, 83, 33}, QStringLiteral("保存(&S)"));
+        row("systemSet", "BitBtn2", {256, 160, 75, 33}, QStringLiteral("关闭(&C)"));
+        row("about", "Panel1", {8, 8, 281, 161});
+        row("about", "ProgramIcon", {8, 8, 65, 57});
+        row("about", "ProductName", {88, 16, 113, 25});
+        row("about", "Version", {88, 40, 129, 13});
+        row("about", "Copyright", {8, 80, 233, 13});
+        row("about", "Comments", {8, 104, 97, 13});
+        row("about", "lblHomePage", {8, 128, 225, 13});
+        row("about", "OKButton", {111, 180, 75, 25}, QStringLiteral("OK"));
+    }
+    void layout()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, component);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        DialogFixture f;
+        f.start();
+        std::unique_ptr<QDialog> form;
+        QString caption;
+        QSize client;
+        if (dialog == QLatin1String("picSet")) {
+            form = std::make_unique<PictureListDialog>(f.main->dialogContext(), f.main.get());
+            caption = QStringLiteral("图片设置");
+            client = {739, 510};
+        } else if (dialog == QLatin1String("systemSet")) {
+            form = std::make_unique<SystemSettingsDialog>(f.main->dialogContext(), f.main.get());
+            caption = QStringLiteral("系统设置");
+            client = {346, 203};
+        } else {
+            form = std::make_unique<AboutDialog>(f.main->dialogContext(), f.main.get());
+            caption = QStringLiteral("关于");
+            client = {298, 213};
+        }
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(form->size(), client);
+        QCOMPARE(form->minimumSize(), client);
+        QCOMPARE(form->maximumSize(), client);
+        QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // The Chinese texts get a CJK face: SimSun, or one of its stand-ins.
+        if (dialog != QLatin1String("about"))
+            QVERIFY2(QStringList({"SimSun", "Noto Sans CJK SC", "WenQuanYi Zen Hei"}).contains(QFontInfo(form->font()).family()),
+                     qPrintable(QFontInfo(form->font()).family()));
+
+        auto *widget = form->findChild<QWidget *>(component);
+        QVERIFY(widget);
+        if (qobject_cast<QLabel *>(widget)) {
+            // A label keeps its place and width; it only grows when the installed face is
+            // taller than the Windows font it was laid out for.
+            QCOMPARE(widget->pos(), geometry.topLeft());
+            QCOMPARE(widget->width(), geometry.width());
+            QCOMPARE(widget->height(), qMax(geometry.height(), widget->fontMetrics().height()));
+        } else {
+            QCOMPARE(widget->geometry(), geometry);
+        }
+        if (!text.isEmpty())
+            QCOMPARE(widget->property("text").toString(), text);
+    }
+
+    void timersTickWhileADialogIsOpen_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::newRow("picture settings") << "N8" << "PictureListDialog";
+        QTest::newRow("system settings") << "N3" << "SystemSettingsDialog";
+        QTest::newRow("about") << "N5" << "AboutDialog";
+    }
+    void timersTickWhileADialogIsOpen()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, dialogClass);
+        DialogFixture f;
+        const QStringList list{f.picture(QStringLiteral("a.bmp"), QSize(4, 4)), f.picture(QStringLiteral("b.bmp"), QSize(4, 4)),
+                               f.picture(QStringLiteral("c.bmp"), QSize(4, 4))};
+        f.start(list);
+        QAction *action = item == QLatin1String("N8") ? f.main->pictureSettingsItem : item == QLatin1String("N3") ? f.main->systemSettingsItem : f.main->aboutItem;
+        f.main->changeTimer->setInterval(25);
+
+        // Watches the open dialog and closes it after three ticks (or after three seconds).
+        QString opened;
+        QWidget *owner = nullptr;
+        qsizetype callsWhenOpened = -1, callsWhenClosed = -1;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (callsWhenOpened < 0) {
+                callsWhenOpened = f.desktop->calls.size();
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                owner = modal->parentWidget();
+            }
+            if (f.desktop->calls.size() >= callsWhenOpened + 3 || clock.elapsed() > 3000) {
+                callsWhenClosed = f.desktop->calls.size();
+                modal->close();
+            }
+        });
+        watch.start(10);
+        action->trigger();   // returns when the dialog is closed   // returns when the dialog is closed
+        watch.stop();
+        QCOMPARE(opened, dialogClass);
+        QCOMPARE(owner, f.main.get());
+        QVERIFY2(callsWhenClosed >= callsWhenOpened + 3,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(callsWhenOpened).arg(callsWhenClosed)));
+        QVERIFY(f.prompts->errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"

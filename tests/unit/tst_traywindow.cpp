@@ -1,0 +1,280 @@
+#include "gui/ErrorBox.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/RecordingWallpaper.h"
+#include "tests/support/TestSupport.h"
+#include "gui/TrayWindow.h"
+#include "core/PictureListFile.h"
+#include "base/Errors.h"
+#include "core/WallpaperEngine.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+// The tray window on a private program folder, with every service replaced by a test double.
+struct MainFixture {
+    TestHome home;
+    RecordingWallpaper *desktop = nullptr;
+    FakePrompts *prompts = nullptr;
+    FakeShell *shell = nullptr;
+    FakeBalloons *balloons = nullptr;
+    std::unique_ptr<TrayWindow> main;
+
+    void start(TrayWindowParts deps = {})
+    {
+        auto d = std::make_unique<RecordingWallpaper>();
+        auto p = std::make_unique<FakePrompts>();
+        auto s = std::make_unique<FakeShell>();
+        auto b = std::make_unique<FakeBalloons>();
+        desktop = d.get();
+        prompts = p.get();
+        shell = s.get();
+        balloons = b.get();
+        deps.desktop = std::move(d);
+        deps.prompts = std::move(p);
+        deps.shell = std::move(s);
+        deps.balloons = std::move(b);
+        deps.withTrayIcon = false;
+        main = std::make_unique<TrayWindow>(config(), std::move(deps));
+        main->start();
+    }
+    // A later start with the given list stored.
+    void startWithList(const QStringList &list, TrayWindowParts deps = {})
+    {
+        config().setRunTimes(5);
+        PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), list);
+        start(std::move(deps));
+    }
+};
+
+const QString kTitle = QStringLiteral("Lumiva桌面壁纸软件");
+
+QStringList bmpList(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    for (const char *n : names)
+        list << QStringLiteral("/pics/%1.bmp").arg(QLatin1String(n));
+    return list;
+}
+
+} // namespace
+
+class TstMain : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorBoxText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Disk full" << "Disk full.";
+        QTest::newRow("already a full stop") << "Done." << "Done.";
+        QTest::newRow("closing parenthesis is below the full stop")
+            << "List index out of bounds (-1)" << "List index out of bounds (-1)";
+        QTest::newRow("digit") << "Line: 3" << "Line: 3.";
+        QTest::newRow("chinese") << QStringLiteral("保存失败") << QStringLiteral("保存失败.");
+        QTest::newRow("empty") << "" << "";
+    }
+    void errorBoxText()
+    {
+        QFETCH(QString, message);
+        QTEST(gui::errorBoxText(message), "shown");
+    }
+
+    void startsAreCounted()
+    {
+        TestHome home;
+        const QString greeting = QStringLiteral("提示|%1 已经在这里运行了。|10").arg(kTitle);
+        for (int start = 1; start <= 3; ++start) {
+            auto recording = std::make_unique<RecordingWallpaper>();
+            const RecordingWallpaper &desktop = *recording;
+            auto balloons = std::make_unique<FakeBalloons>();
+            FakeBalloons *shown = balloons.get();
+            TrayWindowParts deps;
+            deps.desktop = std::move(recording);
+            deps.prompts = std::make_unique<FakePrompts>();
+            deps.shell = std::make_unique<FakeShell>();
+            deps.balloons = std::move(balloons);
+            deps.withTrayIcon = false;
+            TrayWindow main(config(), std::move(deps));
+            main.start();
+            QCOMPARE(config().runTimes(), start);
+            QCOMPARE(shown->shown, start <= 2 ? QStringList{greeting} : QStringList{});
+            QCOMPARE(main.windowTitle(), kTitle);
+            QVERIFY(main.isHidden());
+            QVERIFY2(desktop.calls.isEmpty(), "nothing is applied at start");
+            if (start == 1) {
+                QCOMPARE(main.engine().picList().size(), 5);
+                // A user's edit between starts is read, not overwritten.
+                PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), bmpList({"mine"}));
+            } else {
+                QCOMPARE(main.engine().picList(), bmpList({"mine"}));
+            }
+        }
+    }
+
+    void changeTimerUsesTheStoredInterval()
+    {
+        MainFixture f;
+        config().setPicChangeIntervalMinutes(1);
+        f.startWithList(bmpList({"a", "b"}));
+        QCOMPARE(f.main->changeTimer->interval(), 60000);
+        QVERIFY(f.main->changeTimer->isRunning());
+        f.main->changeTimerElapsed();
+        QCOMPARE(config().currentIndex(), 1);
+        QCOMPARE(f.balloons->shown, QStringList{QStringLiteral("提示|图片 /pics/b.bmp 不存在。|10")});
+    }
+
+    void unreadableListLeavesAWorkingProgram()
+    {
+        MainFixture f;
+        const QByteArray broken("<PicInfo><PicItem>");
+        f.home.writeFile(QStringLiteral("PictureList.xml"), broken);
+        config().setRunTimes(3);
+        f.start();
+
+        QCOMPARE(f.prompts->errors.size(), 1);
+        QVERIFY2(f.prompts->errors[0].startsWith(kTitle + QLatin1Char('|')), qPrintable(f.prompts->errors[0]));
+        QVERIFY(f.main->hasEngine());
+        QVERIFY(f.main->engine().picList().isEmpty());
+        QCOMPARE(f.home.readFile(QStringLiteral("PictureList.xml")), broken);
+        QVERIFY(f.main->changeTimer->isRunning());
+        QCOMPARE(config().runTimes(), 4);
+
+        // A repaired file and the reload call bring the list back.
+        PictureListFile::writeListFile(f.home.file(QStringLiteral("PictureList.xml")), bmpList({"x", "y"}));
+        f.main->reloadPictureList();
+        f.main->nextItem->trigger();
+        QCOMPARE(f.main->engine().currentFileName(), QStringLiteral("/pics/y.bmp"));
+    }
+
+    void menuCaptions()
+    {
+        MainFixture f;
+        f.startWithList({});
+        QStringList captions;
+        for (QAction *a : f.main->trayMenu->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(captions, (QStringList{"-", "自动更换壁纸(&U)", "上一个", "下一个", "文件与路径", "-",
+                                        "图片设置(&P)", "系统设置(&S)", "-", "关于(&A)", "退出程序(&X)"}));
+        QStringList sub;
+        for (QAction *a : f.main->filesItem->menu()->actions())
+            sub << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(sub, (QStringList{"在列表中移除当前图片", "-", "打开程序所在路径", "打开当前图片所在路径"}));
+        QVERIFY(f.main->autoChangeItem->isChecked());
+        for (QAction *a : {f.main->previousItem, f.main->nextItem, f.main->pictureSettingsItem, f.main->systemSettingsItem, f.main->aboutItem, f.main->exitItem})
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+    }
+
+    void automaticChangeOnAndOff()
+    {
+        MainFixture f;
+        f.startWithList(bmpList({"a", "b", "c"}));
+        f.main->autoChangeItem->trigger();
+        QVERIFY(!f.main->autoChangeItem->isChecked());
+        QVERIFY(!f.main->changeTimer->isRunning());
+        f.main->nextItem->trigger();   // stepping by hand still works
+        QCOMPARE(config().currentIndex(), 1);
+        f.main->previousItem->trigger();
+        f.main->previousItem->trigger();
+        QCOMPARE(config().currentIndex(), 2);
+        f.main->autoChangeItem->trigger();
+        QVERIFY(f.main->changeTimer->isRunning());
+        QVERIFY(f.main->changeTimer->remainingTime() > 3600000 - 5000);   // a full interval again
+    }
+
+    void removeAfterAsking_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("tickWhileAsking");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("applied");
+        const QStringList abcd = bmpList({"A", "B", "C", "D"});
+        QTest::newRow("yes") << true << false << QStringList{abcd[0], abcd[2], abcd[3]} << abcd[3];
+        QTest::newRow("no") << false << false << abcd << QString();
+        QTest::newRow("yes after a tick moved the cursor")
+            << true << true << QStringList{abcd[0], abcd[2], abcd[3]} << abcd[3];
+    }
+    void removeAfterAsking()
+    {
+        QFETCH(bool, answer);
+        QFETCH(bool, tickWhileAsking);
+        QFETCH(QStringList, after);
+        QFETCH(QString, applied);
+        MainFixture f;
+        f.startWithList(bmpList({"A", "B", "C", "D"}));
+        config().setCurrentIndex(1);
+        f.prompts->answer = answer;
+        if (tickWhileAsking)
+            f.prompts->whileAsking = [&f] { f.main->changeTimerElapsed(); };
+        f.balloons->shown.clear();
+
+        f.main->removeItem->trigger();
+        QCOMPARE(f.prompts->questions, QStringList{QStringLiteral("提示|确定删除 /pics/B.bmp 吗？")});
+        QCOMPARE(f.main->engine().picList(), after);
+        QCOMPARE(PictureListFile::readListFile(f.home.file(QStringLiteral("PictureList.xml"))), after);
+        if (!applied.isEmpty())
+            QVERIFY(f.balloons->shown.last().contains(applied));
+        else
+            QVERIFY(f.balloons->shown.isEmpty());
+    }
+
+    void emptyListCommandsShowTheIndexError()
+    {
+        MainFixture f;
+        f.startWithList({});
+        f.main->removeItem->trigger();
+        f.main->pictureFolderItem->trigger();
+        const QString error = kTitle + QStringLiteral("|List index out of bounds (-1)");
+        QCOMPARE(f.prompts->errors, (QStringList{error, error}));
+        QVERIFY(f.prompts->questions.isEmpty());
+        QVERIFY(f.shell->opened.isEmpty());
+    }
+
+    void openFolders()
+    {
+        MainFixture f;
+        f.startWithList({QStringLiteral("/home/u/壁纸 集/a.jpg")});
+        f.main->programFolderItem->trigger();
+        f.main->pictureFolderItem->trigger();
+        QCOMPARE(f.shell->opened, (QStringList{f.home.appPath(), QStringLiteral("/home/u/壁纸 集/")}));
+    }
+
+    void dialogsAreReleasedAfterTheirModalLoop()
+    {
+        QPointer<QDialog> made;
+        QWidget *owner = nullptr;
+        TrayWindowParts deps;
+        deps.aboutDialog = [&](const DialogContext &, QWidget *o) {
+            owner = o;
+            auto dialog = std::make_unique<QDialog>(o);
+            made = dialog.get();
+            QTimer::singleShot(0, dialog.get(), &QDialog::accept);
+            return dialog;
+        };
+        deps.pictureListDialog = [](const DialogContext &, QWidget *) -> std::unique_ptr<QDialog> { throw AppError(QStringLiteral("cannot build")); };
+        MainFixture f;
+        f.startWithList({}, std::move(deps));
+        f.main->aboutItem->trigger();
+        QCOMPARE(owner, f.main.get());
+        QVERIFY(made.isNull());
+        f.main->pictureSettingsItem->trigger();
+        QCOMPARE(f.prompts->errors, QStringList{kTitle + QStringLiteral("|cannot build.")});
+        f.main->systemSettingsItem->trigger();   // no dialog yet: nothing happens
+    }
+
+    void exitReleasesTheEngine()
+    {
+        MainFixture f;
+        f.startWithList(bmpList({"a"}));
+        f.main->exitItem->trigger();
+        QVERIFY(!f.main->hasEngine());
+        QVERIFY(!f.main->changeTimer->isRunning());
+    }
+};
+
+QTEST_MAIN(TstMain)
+#include "tst_traywindow.moc"
