@@ -1,9 +1,14 @@
 // listscale N FOLDER: how the picture list scales. Writes a list of N entries to
 // FOLDER/PictureList.xml through the program's code and prints, as one tab-separated line:
-//   N, file bytes, save ms, load ms, step us, resident MB after loading, peak resident MB
+//   N, file bytes, save ms, load ms, step us, resident MB after loading
 // Save and load are the best of several runs; a step is the engine's step forward (cursor
 // read and written in Wallpaper.ini, the entry looked up, its file checked), averaged over
-// many steps. bench/scale.sh runs this for each size and prints the table.
+// many steps.
+//
+// listscale --load FILE: loads the list once in a fresh process and prints its entries and
+// the process's peak resident MB: the memory loading costs, apart from saving.
+//
+// bench/scale.sh runs both for each size and prints the table.
 
 #include "platform/linux/XdgSessionStore.h"
 #include "core/Config.h"
@@ -56,12 +61,21 @@ double bestMs(int runs, F &&step)
 
 } // namespace
 
+int loadOnly(const QString &fileName)
+{
+    const qsizetype entries = PictureListFile::readListFile(fileName).size();
+    std::printf("%lld\t%.0f\n", static_cast<long long>(entries), memoryMb("VmHWM"));
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: listscale N FOLDER\n");
+        std::fprintf(stderr, "usage: listscale N FOLDER | listscale --load FILE\n");
         return 2;
     }
+    if (qstrcmp(argv[1], "--load") == 0)
+        return loadOnly(QFile::decodeName(argv[2]));
     const int count = std::atoi(argv[1]);
     const QString folder = QFile::decodeName(argv[2]);
     setConfig(std::make_unique<Config>(folder, folder + QStringLiteral("/lumiva-wallpaper"),
@@ -96,7 +110,7 @@ int main(int argc, char *argv[])
         engine.nextPicture();
     const double stepUs = t.nsecsElapsed() / 1e3 / steps;
 
-    std::printf("%d\t%lld\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\n", count, QFileInfo(listFile).size(), saveMs, loadMs,
-                stepUs, residentMb, memoryMb("VmHWM"));
+    std::printf("%d\t%lld\t%.1f\t%.1f\t%.1f\t%.0f\n", count, QFileInfo(listFile).size(), saveMs, loadMs,
+                stepUs, residentMb);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 #include "base/Errors.h"
+#include "base/Utf8Text.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@ namespace {
 
 // The file as byte lines, so that lines we do not touch are written back byte for byte.
 struct IniLines {
+    QByteArray bom;            // a byte-order mark before the first line, written back as it was
     QList<QByteArray> lines;   // without their '\n'; a trailing '\r' is kept
     bool crlf = false;
 
@@ -26,6 +28,12 @@ struct IniLines {
         QByteArray data = f.readAll();
         if (f.error() != QFileDevice::NoError)
             return std::nullopt;
+        // Editors put a byte-order mark before the first line: with it, "[System]" there would
+        // not read as a section header.
+        if (data.startsWith(text::kUtf8Bom)) {
+            ini.bom = data.left(text::kUtf8Bom.size());
+            data.remove(0, ini.bom.size());
+        }
         if (data.isEmpty())
             return ini;
         if (data.endsWith('\n'))
@@ -37,7 +45,7 @@ struct IniLines {
 
     QByteArray join() const
     {
-        QByteArray out;
+        QByteArray out = bom;
         for (const QByteArray &line : lines) {
             out += line;
             out += '\n';
@@ -46,14 +54,10 @@ struct IniLines {
     }
 };
 
-// A byte-order mark (editors put one before the first line) is not part of the line: with
-// it, "[System]" on the first line would not read as a section header.
+// A U+FEFF at the start of a line is a character of that line, like any other.
 QString trimmedLine(const QByteArray &line)
 {
-    QString text = QString::fromUtf8(line);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text.trimmed();
+    return text::utf8ToString(line).trimmed();
 }
 
 // "[Name]" -> name; empty optional for lines that are not section headers.
@@ -113,7 +117,7 @@ qsizetype findKey(const IniLines &ini, std::pair<qsizetype, qsizetype> section, 
 
 QString valueOf(const QByteArray &line)
 {
-    const QString t = QString::fromUtf8(line);
+    const QString t = text::utf8ToString(line);
     QString v = t.mid(t.indexOf(QLatin1Char('=')) + 1).trimmed();
     if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
         && v.back() == v.front())

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "base/Errors.h"
+#include "base/Utf8Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,8 +94,9 @@ DesktopEntry parseDesktopEntry(const QByteArray &data)
     DesktopEntry entry;
     bool inMainGroup = false;
     bool sawMainGroup = false;
-    for (const QByteArray &raw : data.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+    // A byte-order mark may open the file; a U+FEFF anywhere else is part of its line.
+    for (const QByteArray &raw : text::skipUtf8Bom(data).toByteArray().split('\n')) {
+        const QString line = text::utf8ToString(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {

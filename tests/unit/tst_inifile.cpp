@@ -98,6 +98,14 @@ private Q_SLOTS:
             << QByteArray("[System]\nA=1\n[System]\nKey=3\n") << -99 << false;
         QTest::newRow("binary junk around")
             << QByteArray("\xff\xfe\x00junk\n[System]\nKey=4\n\x01\x02", 22) << 4 << true;
+        // Only the file's first bytes may be a byte-order mark; U+FEFF anywhere else is a
+        // character of its line, so that line is neither "[System]" nor "Key".
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[System]\nKey=5\n") << 5 << true;
+        QTest::newRow("U+FEFF after the byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[System]\nKey=5\n") << -99 << false;
+        QTest::newRow("U+FEFF before a later header")
+            << QByteArray("[Other]\n\xEF\xBB\xBF[System]\nKey=5\n") << -99 << false;
+        QTest::newRow("U+FEFF before the key") << QByteArray("[System]\n\xEF\xBB\xBFKey=5\n") << -99 << false;
     }
     void readValues()
     {
@@ -139,6 +147,10 @@ private Q_SLOTS:
             << QByteArray("[System]\nKey=1\nKey=2\n") << QByteArray("[System]\nKey=5\nKey=2\n");
         QTest::newRow("junk lines kept byte for byte")
             << QByteArray("\xff\xfe junk\n[System]\nKey=1\n") << QByteArray("\xff\xfe junk\n[System]\nKey=5\n");
+        QTest::newRow("byte-order mark alone stays first")
+            << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF[System]\nKey=5\n");
+        QTest::newRow("U+FEFF before the key is another key")
+            << QByteArray("[System]\n\xEF\xBB\xBFKey=1\n") << QByteArray("[System]\n\xEF\xBB\xBFKey=1\nKey=5\n");
     }
     void writeKeepsTheRest()
     {

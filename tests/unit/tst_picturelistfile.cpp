@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <libxml/tree.h>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -16,10 +18,15 @@ namespace {
 const QString kListName = QStringLiteral("PictureList.xml");
 const QByteArray kDecl = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n";
 
+QByteArray encodedAs(const char *encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
 QByteArray gb2312(const QString &text)
 {
-    QStringEncoder encoder("GB2312");
-    return encoder.encode(text);
+    return encodedAs("GB2312", text);
 }
 
 // The message of the PictureListFileError that reading the file raises; empty when it reads fine.
@@ -31,6 +38,24 @@ QString readError(const QString &fileName)
         return e.message();
     }
     return {};
+}
+
+// The list saved as a tree through libxml2's own GB2312 encoder.
+QByteArray libxml2TreeBytes(const QStringList &list)
+{
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
+    xmlNode *root = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "PicInfo", nullptr);
+    xmlDocSetRootElement(doc.get(), root);
+    for (const QString &path : list) {
+        xmlNode *item = xmlNewChild(root, nullptr, BAD_CAST "PicItem", nullptr);
+        xmlNewTextChild(item, nullptr, BAD_CAST "FileName", BAD_CAST path.toUtf8().constData());
+    }
+    xmlChar *bytes = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc.get(), &bytes, &size, "GB2312", 0);
+    const QByteArray result(reinterpret_cast<const char *>(bytes), size);
+    xmlFree(bytes);
+    return result;
 }
 
 // Every file of the program folder except the settings file.
@@ -75,6 +100,32 @@ private Q_SLOTS:
         QFETCH(QStringList, list);
         QFETCH(QByteArray, bytes);
         QCOMPARE(PictureListFile::serialize(list), bytes);
+    }
+
+    // Saving encodes the whole document at once; the bytes are those of libxml2's encoder
+    // going through a tree, for every character a path can hold.
+    void serializeAsLibxml2Tree_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QString storable;
+        for (char32_t c : {U'\t', U'\n', U'\r'})
+            storable += QChar(c);
+        for (char32_t c = 0x20; c <= 0xFFFD; ++c) {
+            if (c < 0xD800 || c >= 0xE000)
+                storable += QChar(c);
+        }
+        QStringList bmp;
+        for (qsizetype at = 0; at < storable.size(); at += 997)
+            bmp << storable.mid(at, 997);
+        QTest::newRow("every character of the BMP") << bmp;
+        QTest::newRow("outside the BMP")
+                << QStringList{QStringLiteral("\U00010000\U0001F600a\U00020000图\U0010FFFD"), QStringLiteral("\U0001F600")};
+        QTest::newRow("one entry") << QStringList{QStringLiteral("/home/u/图片/a & b.jpg")};
+    }
+    void serializeAsLibxml2Tree()
+    {
+        QFETCH(QStringList, list);
+        QCOMPARE(PictureListFile::serialize(list), libxml2TreeBytes(list));
     }
 
     void roundTrip_data()
@@ -162,6 +213,28 @@ private Q_SLOTS:
                 << QByteArray("<PicInfo><PicItem><FileName/></PicItem><PicItem><FileName></FileName></PicItem></PicInfo>")
                 << QStringList{QString(), QString()};
         QTest::newRow("root without children") << QByteArray("<PicInfo></PicInfo>") << QStringList();
+        // Blanks beside a CDATA section are dropped as between elements, in a file decoded
+        // before parsing as in one libxml2 reads as it is.
+        const QByteArray blanksAroundCdata = "<PicInfo><PicItem><FileName> <![CDATA[/a.jpg]]> </FileName></PicItem>"
+                                             "<PicItem><FileName>  </FileName></PicItem></PicInfo>";
+        QTest::newRow("blanks around CDATA, GB2312") << kDecl + blanksAroundCdata << QStringList{QStringLiteral("/a.jpg"), QStringLiteral("  ")};
+        QTest::newRow("blanks around CDATA, UTF-8") << blanksAroundCdata << QStringList{QStringLiteral("/a.jpg"), QStringLiteral("  ")};
+        // The file is read in blocks of 256 KiB: a character cut by a block's end is whole.
+        QByteArray straddling = kDecl + "<PicInfo><PicItem><FileName>/";
+        straddling += QByteArray(256 * 1024 - 1 - straddling.size(), 'x') + gb2312(QStringLiteral("图")) + "</FileName></PicItem></PicInfo>";
+        QTest::newRow("GB2312 character across a block boundary")
+                << straddling << QStringList{QStringLiteral("/") + QString(256 * 1024 - 1 - straddling.indexOf('/') - 1, u'x') + QStringLiteral("图")};
+        QTest::newRow("other encodings: GB18030 outside GB2312")
+                << QByteArray("<?xml version='1.0' encoding='gb18030'?><PicInfo><PicItem><FileName>") + encodedAs("GB18030", QStringLiteral("/\U0001F600 €.jpg"))
+                           + "</FileName></PicItem></PicInfo>"
+                << QStringList{QStringLiteral("/\U0001F600 €.jpg")};
+        QTest::newRow("other encodings: Shift_JIS, ISO-8859-1")
+                << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>\n<PicInfo><PicItem><FileName>")
+                           + encodedAs("Shift_JIS", QStringLiteral("/日本/写真.jpg")) + "</FileName></PicItem></PicInfo>"
+                << QStringList{QStringLiteral("/日本/写真.jpg")};
+        QTest::newRow("ISO-8859-1")
+                << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PicInfo><PicItem><FileName>/\xE9t\xE9.jpg</FileName></PicItem></PicInfo>")
+                << QStringList{QStringLiteral("/été.jpg")};
     }
     void read()
     {
@@ -191,6 +264,27 @@ private Q_SLOTS:
                 << true << QByteArray("<PicInfo><PicItem><FileName>/\xB1\xDA.jpg</FileName></PicItem></PicInfo>")
                 << QStringLiteral("Input is not proper UTF-8, indicate encoding !\nBytes: 0xB1 0xDA 0x2E 0x6A\nLine: 1\n"
                                   "<PicInfo><PicItem><FileName>/\uFFFD\uFFFD.jpg</Fil");
+        // A fault of the file's encoding is reported by libxml2, as where it decodes the file.
+        QTest::newRow("GB2312 declared, bytes that are not GB2312")
+                << true << kDecl + "<PicInfo>\n<PicItem><FileName>/" + gb2312(QStringLiteral("图")) + "\xFF\xFF.jpg</FileName></PicItem></PicInfo>"
+                << QStringLiteral("Premature end of data in tag FileName line 3\nLine: 3\n<PicItem><FileName>/图\u001A\u001A.jpg</FileName></");
+        QTest::newRow("GB2312 declared, cut inside the last character")
+                << true << kDecl + "<PicInfo><PicItem><FileName>/" + gb2312(QStringLiteral("图")).left(1)
+                << QStringLiteral("Premature end of data in tag FileName line 2\nLine: 2\n<PicInfo><PicItem><FileName>/");
+        QTest::newRow("UTF-16 declared in an 8-bit file")
+                << true << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<PicInfo><PicItem><FileName>/a.jpg</FileName></PicItem></PicInfo>")
+                << QStringLiteral("Document labelled UTF-16 but has UTF-8 content\nLine: 1\n<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+        QTest::newRow("encoding unknown") << true << QByteArray("<?xml version=\"1.0\" encoding=\"X-NONE\"?>\n<PicInfo/>")
+                                          << QStringLiteral("Unsupported encoding X-NONE\nLine: 1\n<?xml version=\"1.0\" encoding=\"X-NONE\"?>");
+        QTest::newRow("error on a later line of a decoded file")
+                << true << kDecl + "<PicInfo>\n<PicItem><FileName>/" + gb2312(QStringLiteral("图片")) + "</FileName></PicItem>\n<PicItem><FileName>"
+                           + gb2312(QStringLiteral("/壁纸")) + "</FileNam></PicItem>\n</PicInfo>\n"
+                << QStringLiteral("Opening and ending tag mismatch: FileName line 4 and FileNam\nLine: 4\n<PicItem><FileName>/壁纸</FileNam></PicIte");
+        // IDs of entries already taken still count.
+        QTest::newRow("duplicate xml:id before a fault")
+                << true << kDecl + "<PicInfo><PicItem xml:id=\"a\"><FileName>/a.jpg</FileName></PicItem>\n"
+                                   "<PicItem xml:id=\"a\"><FileName>/b.jpg</FileName></PicItem>\n<PicItem>"
+                << QStringLiteral("ID a already defined\nLine: 3\n<PicItem xml:id=\"a\"><FileName>/b.jpg</Fi");
     }
     void parseErrors()
     {

@@ -89,6 +89,11 @@ private Q_SLOTS:
             << QByteArray("[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\nX-GNOME-Autostart-enabled=false\n") << false;
         QTest::newRow("exec in another group does not count")
             << QByteArray("[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\n[Desktop Action x]\nExec=/other\n") << true;
+        // Only the file's first bytes may be a byte-order mark; elsewhere U+FEFF is part of a key.
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\n") << true;
+        QTest::newRow("U+FEFF before Hidden is another key")
+            << QByteArray("[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\n\xEF\xBB\xBFHidden=true\n") << true;
     }
     void existingEntries()
     {
@@ -107,6 +112,9 @@ private Q_SLOTS:
         QTest::newRow("no group") << QByteArray("Exec=/opt/l/lumiva-wallpaper\n");
         QTest::newRow("no exec") << QByteArray("[Desktop Entry]\nType=Application\n");
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff", 4);
+        QTest::newRow("U+FEFF after the byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Desktop Entry]\nExec=/opt/l/lumiva-wallpaper\n");
+        QTest::newRow("U+FEFF before Exec") << QByteArray("[Desktop Entry]\n\xEF\xBB\xBF" "Exec=/opt/l/lumiva-wallpaper\n");
     }
     void invalidEntry()
     {

@@ -1,4 +1,5 @@
 #include "platform/linux/wallpaper/dbus/LxqtWallpaper.h"
+#include "base/Utf8Text.h"
 
 #include "platform/linux/wallpaper/WallpaperFiles.h"
 #include "platform/linux/wallpaper/WallpaperSupport.h"
@@ -60,7 +61,7 @@ QString LxqtWallpaper::profileSettings() const
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));
         if (cmdline.open(QIODevice::ReadOnly))
             for (const QByteArray &a : cmdline.readAll().split('\0'))
-                arguments << QString::fromLocal8Bit(a);
+                arguments << text::local8BitToString(a);   // a profile name may start with U+FEFF
     }
     const QString home = m_configHome.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : m_configHome;

@@ -1,0 +1,39 @@
+#pragma once
+// Text in a named character encoding to and from UTF-8. The list file is kept in GB2312; on
+// Linux iconv converts it, a Windows build would convert it through the system's code page 936
+// behind the same interface (platform/linux holds the iconv one).
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <memory>
+
+namespace text {
+
+class Utf8Decoder {
+public:
+    virtual ~Utf8Decoder() = default;
+
+    // Appends the UTF-8 form of data to out. A character cut off at the end of a piece is
+    // completed by the next one; last says that no piece follows. False when the bytes are
+    // not text in the encoding (or the last piece ends inside a character); out then holds
+    // the text before the fault.
+    virtual bool decode(QByteArrayView data, bool last, QByteArray &out) = 0;
+};
+
+class Utf8Encoder {
+public:
+    virtual ~Utf8Encoder() = default;
+
+    // Appends utf8 (valid UTF-8), in the encoding, to out. Stops at the first character the
+    // encoding lacks: returns its offset in utf8, out holding the text before it; returns
+    // utf8.size() when all of it was encoded.
+    virtual qsizetype encode(QByteArrayView utf8, QByteArray &out) = 0;
+};
+
+// Converters for an encoding named as in an XML declaration ("GB2312"), or null when this
+// system cannot convert it.
+std::unique_ptr<Utf8Decoder> makeUtf8Decoder(const QByteArray &encoding);
+std::unique_ptr<Utf8Encoder> makeUtf8Encoder(const QByteArray &encoding);
+
+} // namespace text
