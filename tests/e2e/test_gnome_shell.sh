@@ -11,6 +11,9 @@
 # carries this run's marker in its environment, and goes at the end.
 #
 # Usage: test_gnome_shell.sh BUILD/bin
+#
+# Not in ctest yet: the menu choice through tray_choose (tests/e2e/lib.sh) does not take
+# effect here, so the picture never changes; the same holds for test_start_order.sh kde.
 set -uo pipefail
 
 bin=${1:?usage: test_gnome_shell.sh BUILD/bin}

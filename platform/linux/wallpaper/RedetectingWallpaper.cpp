@@ -23,7 +23,7 @@ QList<DesktopKind> RedetectingWallpaper::better() const
     return rank < 0 ? m_candidates : m_candidates.first(rank);
 }
 
-void RedetectingWallpaper::Detectbetter()
+void RedetectingWallpaper::detectBetter()
 {
     for (const DesktopKind kind : better()) {
         if (m_probe(kind)) {
@@ -36,6 +36,6 @@ void RedetectingWallpaper::Detectbetter()
 bool RedetectingWallpaper::setWallpaper(const QString &file)
 {
     // A handful of bus or schema look-ups, and only while falling back: cheap beside a change.
-    Detectbetter();
+    detectBetter();
     return m_desktop->setWallpaper(file);
 }

@@ -31,7 +31,7 @@ private:
     void switchTo(DesktopKind kind);
     // Candidates ranked above the one in use; empty once the best is in use.
     QList<DesktopKind> better() const;
-    void Detectbetter();
+    void detectBetter();
 
     QList<DesktopKind> m_candidates;
     DesktopProbe m_probe;
