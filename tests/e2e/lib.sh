@@ -16,6 +16,18 @@ eventually() { # SECONDS COMMAND...: polls every 100 ms, at most SECONDS
   done
 }
 in_d() { "$td" exec "$D" -- "$@"; }
+# For a script with a test desktop of its own: sets td, work (a fresh folder named after
+# NAME), D (the desktop's folder in it) and app (the program folder's place), leaves the
+# caller's display and session bus behind, and stops the desktop and removes work at exit.
+# Needs `root`, the source tree.
+in_own_test_desktop() { # NAME
+  td=$root/scripts/test-desktop
+  work=$(mktemp -d "${TMPDIR:-/tmp}/e2e-$1.XXXXXX")
+  D=$work/desktop
+  app=$work/app
+  unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+  trap '"$td" stop "$D" 2>/dev/null; rm -rf "$work"' EXIT
+}
 # The closing line CTest's output is read for.
 summary() {
   echo "$passed passed, $failed failed"

@@ -11,15 +11,8 @@ set -uo pipefail
 
 bin=${1:?usage: test_dialogs.sh BUILD/bin}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-td=$root/scripts/test-desktop
-work=$(mktemp -d "${TMPDIR:-/tmp}/e2e-dialogs.XXXXXX")
-D=$work/desktop
-app=$work/app
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-
 source "$root/tests/e2e/lib.sh"
-cleanup() { "$td" stop "$D" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+in_own_test_desktop dialogs
 
 # --- a program folder of its own -----------------------------------------------------------
 chinese="$app/壁纸 集"

@@ -15,15 +15,8 @@ set -uo pipefail
 bin=${1:?usage: test_start_order.sh BUILD/bin lxqt|kde}
 shell=${2:?usage: test_start_order.sh BUILD/bin lxqt|kde}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-td=$root/scripts/test-desktop
-work=$(mktemp -d "${TMPDIR:-/tmp}/e2e-order.XXXXXX")
-D=$work/desktop
-app=$work/app
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-
 source "$root/tests/e2e/lib.sh"
-cleanup() { "$td" stop "$D" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+in_own_test_desktop order
 
 case $shell in
   lxqt)
