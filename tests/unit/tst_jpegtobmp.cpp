@@ -376,7 +376,8 @@ private Q_SLOTS:
         badMagic[8] = 41;
         qToLittleEndian(quint32(camera.size() - 6), offsetAtEnd.data() + 10);
         countTooLarge[14] = countTooLarge[15] = char(0xFF);
-        const QByteArray xmp("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'/>", 68);
+        static const char xmpSegment[] = "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+        const QByteArray xmp(xmpSegment, sizeof xmpSegment - 1);   // the segment has no final NUL
 
         QTest::newRow("no APP1") << QByteArrayList() << 1;
         QTest::newRow("empty APP1") << QByteArrayList{QByteArray()} << 1;
