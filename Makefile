@@ -2,13 +2,15 @@
 # `make run` only what building and running the program need (scripts/install-deps run),
 # `make test` and the other targets everything (scripts/install-deps test).
 # `make test` runs every test, then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (`make test-asan` alone). `make fuzz` runs the fuzz targets.
+# UndefinedBehaviorSanitizer (`make test-asan` alone), then the Windows build's tests under
+# Wine (`make test-windows` alone). `make fuzz` runs the fuzz targets. `make windows`: the
+# Windows program's folder, zip and installer in build-windows/.
 BUILD_DIR ?= build
 PRESET    ?= default
 JOBS      ?= $(shell nproc)
 FUZZ_SECONDS ?= 120
 
-.PHONY: deps deps-run build build-program run test test-asan fuzz clean
+.PHONY: deps deps-run build build-program run test test-asan test-windows windows fuzz clean
 
 deps:
 	@scripts/install-deps test
@@ -31,12 +33,24 @@ run: build-program
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory test-windows
 
 # Unit tests only (no desktop, no end-to-end), in build-asan; a leak fails the test.
 test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The Windows program, cross-built with MinGW-w64 in build-windows/ (Qt, libjpeg-turbo and
+# libxml2 cross-built once from Debian's sources and cached in ~/.cache/lumiva-wallpaper):
+# build-windows/LumivaWallpaper/, its zip and the installer.
+windows: deps
+	JOBS=$(JOBS) scripts/build-windows package
+
+# The same, then its tests under Wine: the unit tests, the Windows platform layer, the
+# installer and the installed program end to end.
+test-windows: deps
+	JOBS=$(JOBS) scripts/build-windows test
 
 # Each libFuzzer target for FUZZ_SECONDS, in build-fuzz (clang); finds go to
 # build-fuzz/fuzz-artifacts/<target>/.
@@ -61,4 +75,4 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-fuzz build-windows

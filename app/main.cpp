@@ -1,6 +1,6 @@
 // Program entry: one copy per login session, then the tray window until the menu's exit.
 #include "app/Application.h"
-#include "platform/linux/SingleInstance.h"
+#include "app/Platform.h"
 #include "platform/locale/QtTranslation.h"
 
 #include <QApplication>
@@ -16,11 +16,11 @@ int main(int argc, char *argv[])
     // Only the menu's exit command ends the program, not closing a dialog.
     app.setQuitOnLastWindowClosed(false);
 
-    SingleInstance instance;
-    if (!instance.claim())
+    Platform platform;
+    if (!platform.claimSingleInstance())
         return 0;   // another copy runs: end without a word
 
-    Application program(QStringLiteral(LUMIVA_AD_BASE_URL));
-    program.start(instance.onSessionBus());
+    Application program(QStringLiteral(LUMIVA_AD_BASE_URL), platform);
+    program.start();
     return app.exec();
 }

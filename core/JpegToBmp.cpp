@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <array>
@@ -18,9 +19,11 @@
 #include <new>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <malloc.h>
+#else
 #include <sys/mman.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
+#endif
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -262,11 +265,11 @@ BmpLayout layoutFor(quint64 width, quint64 height, bool grey, const QString &sou
 // of the file system, at most 64 MB, stays free.
 void checkFreeSpace(const QString &dest, quint64 bitmapSize)
 {
-    struct statvfs disk {};
-    if (::statvfs(QFile::encodeName(QFileInfo(dest).absolutePath()).constData(), &disk) != 0)
+    const QStorageInfo disk(QFileInfo(dest).absolutePath());
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesTotal() < 0)
         return;   // the write itself will tell
-    const quint64 available = quint64(disk.f_bavail) * disk.f_frsize;
-    const quint64 reserve = std::min<quint64>(64 << 20, quint64(disk.f_blocks) * disk.f_frsize / 100);
+    const quint64 available = quint64(disk.bytesAvailable());
+    const quint64 reserve = std::min<quint64>(64 << 20, quint64(disk.bytesTotal()) / 100);
     if (bitmapSize + reserve > available)
         throw JpegError(QStringLiteral("%1: not enough free space for the bitmap (%2 kB needed, %3 kB free)")
                              .arg(dest).arg((bitmapSize + 1023) / 1024).arg(available / 1024));
@@ -415,8 +418,25 @@ quint64 pictureBytes(const jpeg_decompress_struct &info, std::size_t pixelSize)
     return quint64(info.output_width) * info.output_height * pixelSize;
 }
 
+// MinGW's C library has no aligned_alloc, and its aligned blocks have a free of their own.
+void *alignedAlloc(std::size_t alignment, std::size_t size)
+{
+#ifdef Q_OS_WIN
+    return _aligned_malloc(size, alignment);
+#else
+    return std::aligned_alloc(alignment, size);
+#endif
+}
+
 struct FreeDeleter {
-    void operator()(JSAMPLE *p) const { std::free(p); }
+    void operator()(JSAMPLE *p) const
+    {
+#ifdef Q_OS_WIN
+        _aligned_free(p);
+#else
+        std::free(p);
+#endif
+    }
 };
 using PictureBuffer = std::unique_ptr<JSAMPLE, FreeDeleter>;
 
@@ -427,10 +447,12 @@ PictureBuffer pictureBuffer(quint64 bytes, const QString &source)
 {
     constexpr std::size_t kHugePage = 2 << 20;
     const std::size_t size = (std::size_t(bytes) + kHugePage - 1) / kHugePage * kHugePage;
-    PictureBuffer buffer(static_cast<JSAMPLE *>(std::aligned_alloc(kHugePage, size)));
+    PictureBuffer buffer(static_cast<JSAMPLE *>(alignedAlloc(kHugePage, size)));
     if (!buffer)
         throw JpegError(QStringLiteral("%1: not enough memory to turn the picture upright").arg(source));
+#ifdef MADV_HUGEPAGE
     ::madvise(buffer.get(), size, MADV_HUGEPAGE);   // a hint; without it, small pages
+#endif
     return buffer;
 }
 

@@ -1,26 +1,34 @@
 #include "gui/TrayIcon.h"
 
 #include <QCursor>
+#include <QMenu>
+
+// Where Qt has D-Bus (freedesktop.org desktops), balloons go to the notification service; on
+// Windows the tray's own balloon (Shell_NotifyIcon) is the native one.
+#if QT_CONFIG(dbus)
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusReply>
-#include <QMenu>
+#endif
 
 namespace {
 
-const QString kNotifyService = QStringLiteral("org.freedesktop.Notifications");
-const QString kNotifyPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr int kTrayCheckMs = 2000;
 constexpr int kTrayChecksBeforeFallback = 30;   // one minute
 constexpr int kTrayCheckWhileMissingMs = 30000;
+
+#if QT_CONFIG(dbus)
+const QString kNotifyService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotifyPath = QStringLiteral("/org/freedesktop/Notifications");
 
 // Servers that render body markup would take a path with '<' or '&' for a tag.
 QString bodyText(const QString &text, bool markup)
 {
     return markup ? text.toHtmlEscaped() : text;
 }
+#endif
 
 } // namespace
 
@@ -80,6 +88,12 @@ void TrayIcon::showBalloon(const QString &title, const QString &text, int second
 
 bool TrayIcon::notifyOverBus(const QString &title, const QString &text, int seconds)
 {
+#if !QT_CONFIG(dbus)
+    Q_UNUSED(title)
+    Q_UNUSED(text)
+    Q_UNUSED(seconds)
+    return false;
+#else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kNotifyService).value())
         return false;
@@ -95,4 +109,5 @@ bool TrayIcon::notifyOverBus(const QString &title, const QString &text, int seco
     // Not waiting for the answer: a slow server must not hold up the program.
     bus.asyncCall(notify);
     return true;
+#endif
 }

@@ -6,7 +6,13 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
+
+class SessionStore;
 
 class TestHome {
 public:
@@ -22,10 +28,25 @@ public:
     void writeFile(const QString &name, const QByteArray &content) const;
     QByteArray readFile(const QString &name) const;
 
+    // Another handle on this test's autostart entry and start counter (the installed
+    // settings store has one of its own): the XDG files below configHome() on Linux, a store
+    // in memory that lives as long as this object on Windows, whose registry store has tests
+    // of its own.
+    std::unique_ptr<SessionStore> sessionStore() const;
+    // Whether the autostart entry exists.
+    bool autostartEntryExists() const;
+    // The entry reads back as one the program did not write; writing it fails.
+    void breakAutostartEntry() const;
+    void blockAutostartWrites() const;
+
+    struct MemorySession;
+
 private:
     QTemporaryDir m_dir;
+    std::shared_ptr<MemorySession> m_session;
 };
 
+#ifndef Q_OS_WIN
 // Caps the size of files this process writes while it lives: a write past the cap fails
 // part-way with EFBIG, as on a full disk (SIGXFSZ is ignored meanwhile, or it would end the
 // process).
@@ -40,3 +61,4 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+#endif

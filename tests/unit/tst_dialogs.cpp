@@ -15,7 +15,7 @@
 #include "gui/Services.h"
 #include "gui/dialogs/SystemSettingsDialog.h"
 #include "platform/locale/QtTranslation.h"
-#include "platform/linux/XdgSessionStore.h"
+#include "platform/SessionStore.h"
 #include "core/JpegToBmp.h"
 #include "core/PictureListFile.h"
 #include "core/WallpaperEngine.h"
@@ -623,7 +623,7 @@ private Q_SLOTS:
         DialogFixture f;
         f.start();
         // The opposite is stored; an autostart entry of a copy elsewhere must be replaced.
-        XdgSessionStore(f.home.configHome()).setAutoRun(true, QStringLiteral("/opt/old/lumiva-wallpaper"));
+        f.home.sessionStore()->setAutoRun(true, QStringLiteral("/opt/old/lumiva-wallpaper"));
         config().setChangePicRandom(!random);
         config().setPicChangeIntervalMinutes(60);
 
@@ -647,7 +647,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.prompts->informations, QStringList{kSaved});
         QVERIFY(f.prompts->errors.isEmpty());
         QCOMPARE(config().autoRun(), autoRun);
-        QCOMPARE(QFile::exists(f.home.configHome() + "/autostart/LumivaWallpaper.desktop"), autoRun);
+        QCOMPARE(f.home.autostartEntryExists(), autoRun);
         QCOMPARE(config().changePicRandom(), random);
         QCOMPARE(config().picChangeIntervalMs(), storedMinutes * 60000);
         QCOMPARE(f.main->changeTimer->interval(), storedMinutes * 60000);
@@ -720,7 +720,7 @@ private Q_SLOTS:
         f.start({"/p/a.bmp"});
         const QString ini = f.home.file(QStringLiteral("Wallpaper.ini"));
         if (broken == QLatin1String("autostart")) {
-            f.home.writeFile(QStringLiteral("../config/autostart"), "a file where the folder belongs");
+            f.home.blockAutostartWrites();
         } else {
             QFile::remove(ini);
             QVERIFY(QDir().mkpath(ini));
@@ -747,7 +747,7 @@ private Q_SLOTS:
         f.start();
         config().setChangePicRandom(true);
         config().setPicChangeIntervalMinutes(5);
-        f.home.writeFile(QStringLiteral("../config/autostart/LumivaWallpaper.desktop"), "not an entry");
+        f.home.breakAutostartEntry();
 
         SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         dialog.show();

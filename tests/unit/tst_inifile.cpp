@@ -1,4 +1,6 @@
+#ifndef _WIN32   // before any Qt header: Q_OS_WIN is not known yet
 #include "tests/support/FilePermissions.h"
+#endif
 #include "tests/support/TestSupport.h"
 #include "base/Errors.h"
 #include "core/IniFile.h"
@@ -174,6 +176,9 @@ private Q_SLOTS:
 
     void failedWriteKeepsOldFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the failing write comes from a file-size limit (POSIX rlimits)");
+#else
         const QByteArray old("[System]\nKey=1\n");
         writeRaw(old);
         IniFile ini(m_file);
@@ -192,12 +197,16 @@ private Q_SLOTS:
         QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(m_file));
         QCOMPARE(readRaw(), old);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
+#endif
     }
 
     // A file that is there but cannot be read is not an empty one: every write must fail
     // and leave it as it is, or the next step's "CurrentIndex" replaces the user's settings.
     void unreadableFileIsNeverReplaced()
     {
+#ifdef Q_OS_WIN
+        QSKIP("an unreadable file is made with POSIX permission bits");
+#else
         const QByteArray old("; my settings\n[System]\nPicChangeInterval=5\nChangePicRandom=1\n"
                              "CurrentIndex=3\nJpgCompressQuality=90\n");
         writeRaw(old);
@@ -226,6 +235,7 @@ private Q_SLOTS:
         QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readRaw(), old);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
+#endif
     }
 
     void unwritableFolder()

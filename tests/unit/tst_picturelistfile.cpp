@@ -11,7 +11,9 @@
 #include <libxml/tree.h>
 
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -413,7 +415,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("listIsFolder");
         QTest::newRow("list file is a folder") << true;
+#ifndef Q_OS_WIN   // the failing write comes from a file-size limit (POSIX rlimits)
         QTest::newRow("write fails part-way") << false;
+#endif
     }
     void saveFailureKeepsListAndFile()
     {
@@ -428,7 +432,9 @@ private Q_SLOTS:
         }
         const QStringList big(200, QStringLiteral("/a/rather/long/path/to/a/picture/file.jpg"));
         try {
+#ifndef Q_OS_WIN
             FileSizeLimit limit(listIsFolder ? RLIM_INFINITY : oldFile.size());
+#endif
             pics.savePicList(big);
             QFAIL("the failed write was not reported");
         } catch (const PictureListFileError &e) {

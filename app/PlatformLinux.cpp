@@ -1,0 +1,37 @@
+// Linux and other freedesktop.org desktops: XDG autostart, the session bus, the wallpaper back
+// end picked for the running desktop.
+#include "app/Platform.h"
+
+#include "gui/ReloadService.h"
+#include "gui/TrayWindow.h"
+#include "platform/linux/SingleInstance.h"
+#include "platform/linux/XdgSessionStore.h"
+#include "platform/linux/wallpaper/DesktopFactory.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
+
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
+bool Platform::claimSingleInstance()
+{
+    m_instance = std::make_unique<SingleInstance>();
+    return m_instance->claim();
+}
+
+std::unique_ptr<SessionStore> Platform::createSessionStore() const
+{
+    return std::make_unique<XdgSessionStore>();
+}
+
+std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
+{
+    return ::createDesktopWallpaper();
+}
+
+void Platform::offerReload(TrayWindow *window) const
+{
+    auto *reload = new ReloadService(window);
+    // Without the bus (the lock-file claim) there is nobody to call the method.
+    if (m_instance && m_instance->onSessionBus())
+        reload->registerOnBus();
+}

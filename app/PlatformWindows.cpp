@@ -1,0 +1,36 @@
+// Windows: the registry for autostart, a named mutex for the one copy, SystemParametersInfoW
+// for the wallpaper, and a hidden window of class "LumivaWallpaper" answering WM_USER + 1.
+#include "app/Platform.h"
+
+#include "gui/TrayWindow.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
+#include "platform/windows/RegistrySessionStore.h"
+#include "platform/windows/ReloadMessageWindow.h"
+#include "platform/windows/SingleInstance.h"
+#include "platform/windows/SystemParametersWallpaper.h"
+
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
+bool Platform::claimSingleInstance()
+{
+    m_instance = std::make_unique<SingleInstance>();
+    return m_instance->claim();
+}
+
+std::unique_ptr<SessionStore> Platform::createSessionStore() const
+{
+    return std::make_unique<RegistrySessionStore>();
+}
+
+std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
+{
+    return std::make_unique<SystemParametersWallpaper>();
+}
+
+void Platform::offerReload(TrayWindow *window) const
+{
+    // A child of the tray window, gone with it; a tool finds it with
+    // FindWindowW(L"LumivaWallpaper", nullptr) and posts WM_USER + 1 to it.
+    new ReloadMessageWindow([window] { window->guarded([window] { window->reloadPictureList(); }); }, window);
+}
