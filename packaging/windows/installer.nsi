@@ -2,7 +2,7 @@
 ; %LOCALAPPDATA%\Programs\LumivaWallpaper, with a Start-menu entry and an uninstaller.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=1.0.8 -DSOURCE=<folder> -DFILES=<uninstall list> \
-;          -DOUTFILE=<setup.exe> installer.nsi
+;          -DICON=<program icon> -DOUTFILE=<setup.exe> installer.nsi
 ;   SOURCE: the shippable folder (build-windows/LumivaWallpaper), installed as it is.
 ;   FILES:  the NSIS lines that delete exactly what SOURCE holds (written with the folder).
 ;
@@ -43,6 +43,8 @@ VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "LegalCopyright" "Lumiva"
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
 !define MUI_FINISHPAGE_RUN_TEXT "启动${APP_NAME}"
