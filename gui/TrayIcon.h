@@ -1,7 +1,7 @@
 #pragma once
 // The icon in the notification area: the program's icon, its tooltip, the menu on a left or a
-// right click, and balloons. Balloons go to the desktop's notification service when one runs,
-// otherwise to the tray's own balloon.
+// right click, and balloons. Balloons go to the desktop's notification service when one runs
+// (freedesktop.org desktops), otherwise to the tray's own balloon (always on Windows).
 //
 // A tray that is not there yet (the panel starts after us) is waited for; when none turns up,
 // the main window is shown instead, so the program never ends up unreachable.
