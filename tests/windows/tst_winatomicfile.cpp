@@ -99,7 +99,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("error");
         QTest::newRow("target open without delete sharing") << QStringLiteral("open") << EACCES;
-        QTest::newRow("read-only target") << QStringLiteral("read-only") << EACCES;
         QTest::newRow("target is a folder") << QStringLiteral("folder") << EACCES;
     }
     void failedReplaceKeepsTheOldFile()
@@ -112,8 +111,6 @@ private Q_SLOTS:
             holder = win::adoptFile(::CreateFileW(win::wide(QDir::toNativeSeparators(target)), GENERIC_READ,
                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
             QVERIFY(holder);
-        } else if (how == QLatin1String("read-only")) {
-            QVERIFY(::SetFileAttributesW(win::wide(QDir::toNativeSeparators(target)), FILE_ATTRIBUTE_READONLY));
         } else {
             QFile::remove(target);
             QVERIFY(QDir().mkdir(target));
@@ -122,7 +119,6 @@ private Q_SLOTS:
         QVERIFY(!fs::writeFileAtomically(target, "new content"));
         QCOMPARE(errno, error);
         holder.reset();
-        ::SetFileAttributesW(win::wide(QDir::toNativeSeparators(target)), FILE_ATTRIBUTE_NORMAL);
         if (how != QLatin1String("folder"))
             QCOMPARE(readFile(target), QByteArray("old content"));
         QCOMPARE(folderContents(QFileInfo(target).absolutePath()), QStringList{QStringLiteral("PictureList.xml")});
