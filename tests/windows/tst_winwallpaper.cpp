@@ -5,11 +5,33 @@
 #include "platform/windows/WinHandle.h"
 
 #include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
+
+// A 2 x 2 picture as a 24-bit bitmap file.
+QByteArray smallBitmap()
+{
+    QByteArray bmp(54 + 2 * 8, '\0');
+    const auto put32 = [&bmp](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, quint32(bmp.size()));
+    put32(10, 54);       // pixels after both headers
+    put32(14, 40);       // BITMAPINFOHEADER
+    put32(18, 2);        // width
+    put32(22, 2);        // height
+    bmp[26] = 1;         // planes
+    bmp[28] = 24;        // bits per pixel
+    put32(34, 2 * 8);    // rows of 6 bytes padded to 8
+    for (int i = 54; i < bmp.size(); ++i)
+        bmp[i] = char(0x80);
+    return bmp;
+}
 
 QString profileWallpaper()
 {
@@ -58,9 +80,10 @@ private Q_SLOTS:
         QFETCH(bool, relative);
         const QString file = m_dir.path() + QLatin1Char('/') + name;
         QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
-        QImage image(8, 6, QImage::Format_RGB888);
-        image.fill(Qt::darkCyan);
-        QVERIFY(image.save(file, "BMP"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(smallBitmap());
+        f.close();
 
         const QString expected = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
         const QString savedCurrent = QDir::currentPath();
