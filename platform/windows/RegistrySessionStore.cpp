@@ -5,7 +5,10 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
