@@ -126,6 +126,15 @@ check "the icon appears in the panel's tray" test -n "$icon"
 echo "# tray icon at ${icon:-nowhere}, $(($(now_ms) - t0)) ms after start"
 check "the program is running" running lumiva-wallpaper.exe
 "$td" screenshot "$D" "$work/started.png"
+# Wine draws a balloon (the first-start greeting) just above the icon, where the menu opens;
+# it goes after 10 to 30 s. Nothing draws on the root window here, so the spot is black again.
+above_icon_clear() {
+  local ix iy iw ih
+  read -r ix iy iw ih <<<"$icon"
+  [[ $("$td" screenshot "$D" "$work/above.png" "$((iw + 200))x70+$((ix + iw - 200 > 0 ? ix + iw - 200 : 0))+$((iy - 90))" &&
+    convert "$work/above.png" -colorspace gray -format '%[max]' info:) == 0 ]]
+}
+[[ -n $icon ]] && { eventually 40 above_icon_clear || echo "# something stays drawn above the icon"; }
 
 # --- a second copy ------------------------------------------------------------------------------
 t0=$(now_ms)
@@ -196,15 +205,18 @@ if [[ -n $win ]]; then
   check "it has no taskbar entry (a tool window)" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state"
   check "it is not kept on top" sh -c '! grep -q _NET_WM_STATE_ABOVE' <<<"$state"
 
-  # Follow it until it has not moved for 0.6 s (it moves every 0.1 s while it slides).
-  first=$(frame_geometry "$win")
-  last=$first last_change=$(now_ms) moved_down="" rested=""
+  # Follow it from its start below the work area until it has not moved for 0.6 s (it moves
+  # every 0.1 s while it slides). Before that the window manager may show it once where it
+  # fits on the screen, as it does with any window mapped off the screen: not yet the slide.
+  first="" last="" last_change=$(now_ms) moved_down="" rested=""
   deadline=$(($(now_ms) + 30000))
   while (($(now_ms) < deadline)); do
     geo=$(frame_geometry "$win") || break
-    if [[ $geo != "$last" ]]; then
+    read -r _ y_now _ h_now <<<"$geo"
+    if [[ -z $first ]]; then
+      ((y_now + h_now > panel_y)) && first=$geo last=$geo last_change=$(now_ms)
+    elif [[ $geo != "$last" ]]; then
       read -r _ y_prev _ _ <<<"$last"
-      read -r _ y_now _ _ <<<"$geo"
       ((y_now <= y_prev)) || moved_down="$last -> $geo"
       last=$geo last_change=$(now_ms)
     elif (($(now_ms) - last_change >= 600)); then
@@ -214,12 +226,11 @@ if [[ -n $win ]]; then
     sleep 0.02
   done
   rest_since=$last_change
-  read -r _ first_y _ _ <<<"$first"
-  read -r x y width height <<<"$last"
-  echo "# corner window first seen at y=$first_y, rests at x=$x y=$y ${width}x$height"
+  check "it starts below the work area, at the screen's bottom edge" test -n "$first"
+  read -r x y width height <<<"${last:-0 0 0 0}"
+  echo "# corner window first seen below the work area at ${first:-never}, rests at x=$x y=$y ${width}x$height"
   check "it comes to rest" test -n "$rested"
   check "it only ever moves up${moved_down:+ (moved down: $moved_down)}" test -z "$moved_down"
-  check "it starts at the screen's bottom edge" test $((first_y + height)) -gt "$panel_y"
   check "it rests flush with the screen's right edge" test $((x + width)) = "$screen_w"
   check "it rests on top of the panel (bottom $((y + height)), panel top $panel_y)" \
     test $((y + height)) -le "$panel_y" -a $((y + height)) -gt $((panel_y - 10))
