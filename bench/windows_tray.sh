@@ -44,9 +44,17 @@ exe_pid() { # the Linux process of the Windows program EXE of this prefix
 }
 
 "$td" start "$D" >/dev/null
-mkdir -p "$prefix"
-w wineserver -p   # kept up between runs
-w timeout 120 wineboot -i >"$work/wineboot.log" 2>&1 || fail "no Wine prefix: $(tail -n 3 "$work/wineboot.log")"
+# On the loaded machine a new prefix now and then fails half-made ("could not load
+# kernel32.dll"): a second try on a clean folder.
+for attempt in 1 2; do
+  w timeout 120 wineboot -i >"$work/wineboot.log" 2>&1 && break
+  ((attempt < 2)) || fail "no Wine prefix: $(tail -n 3 "$work/wineboot.log")"
+  w wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+done
+# Then a wineserver that stays up between runs (it cannot be made so once it runs).
+w timeout 60 wineserver -w || fail "the wineserver of the new prefix does not end"
+w wineserver -p
 # Both from one folder on drive C:, the program's own files beside it.
 app=$prefix/drive_c/LumivaWallpaper
 cp -r "$folder" "$app"

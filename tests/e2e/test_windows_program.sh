@@ -95,7 +95,19 @@ display=$(in_d sh -c 'echo "$DISPLAY"')
 
 # --- a fresh prefix and the silent install --------------------------------------------------
 t0=$(now_ms)
-check "a fresh Wine prefix is made" w timeout 120 wineboot -i
+# On a loaded machine a new prefix now and then fails half-made ("could not load
+# kernel32.dll"): a second try on a clean folder.
+make_prefix() {
+  local attempt
+  for attempt in 1 2; do
+    w timeout 120 wineboot -i && return 0
+    echo "# the Wine prefix failed to come up (try $attempt)"
+    w wineserver -k 2>/dev/null
+    rm -rf "$prefix"
+  done
+  return 1
+}
+check "a fresh Wine prefix is made" make_prefix
 echo "# prefix made in $(($(now_ms) - t0)) ms"
 check "the installer runs silently (/S)" w timeout 120 wine "$setup" /S
 programs=$(w wine cmd /c echo '%LOCALAPPDATA%\Programs\LumivaWallpaper' 2>/dev/null | tr -d '\r')
