@@ -561,9 +561,10 @@ void PictureListFile::reloadPicList()
 
 void PictureListFile::createDefaultPicList()
 {
+    // Paths in the system's own form (backslashes on Windows), as other programs write them.
     QStringList list;
     for (int n = 1; n <= 5; ++n)
-        list.append(config().appPath() + QStringLiteral("Wallpaper/%1.JPG").arg(n));
+        list.append(QDir::toNativeSeparators(config().appPath() + QStringLiteral("Wallpaper/%1.JPG").arg(n)));
     savePicList(list);
 }
 

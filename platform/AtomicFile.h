@@ -5,6 +5,10 @@
 //
 // (QSaveFile is not used: with a file-size limit in force it reports a truncated write
 // as success.)
+//
+// On POSIX systems the file descriptors are the system's own; on Windows they are C runtime
+// descriptors over Win32 file handles (errno set from the Win32 error), the file flushed with
+// FlushFileBuffers and moved over the target with MoveFileExW.
 
 #include <QByteArray>
 #include <QString>
@@ -19,8 +23,9 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &content);
 bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset);
 
 // A temporary file beside a target, renamed over it by commit(); removed otherwise. Where the
-// file system allows it, the file has no name until commit() links it, just before the rename:
-// a process killed while writing leaves nothing behind.
+// file system allows it, the file has no name until commit() links it, just before the rename
+// (on Windows: it is marked for deletion until then): a process killed while writing leaves
+// nothing behind.
 class TempFile {
 public:
     explicit TempFile(const QString &target);
@@ -36,10 +41,16 @@ public:
     bool commit(Flush flush = Flush::Yes);
 
 private:
+#ifdef Q_OS_WIN
+    QString m_target;
+    QString m_tempName;
+    bool m_deletePending = false;   // the system removes the file when it is closed
+#else
     bool linkAnonymous();
 
     QByteArray m_target;
     QByteArray m_tempName;   // empty while the file has no name
+#endif
     int m_fd = -1;
 };
 

@@ -126,6 +126,9 @@ private Q_SLOTS:
     }
     void appFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the XDG folders are the Linux rule; tests/windows/tst_winappfolder has the Windows one");
+#endif
         QFETCH(bool, exeFolderWritable);
         QFETCH(QString, dataHome);
         QFETCH(QString, expected);

@@ -1,0 +1,35 @@
+#pragma once
+// The program's window for other programs: a hidden top-level window of the window class
+// "LumivaWallpaper" (title "LumivaWallpaper") that answers WM_USER + 1 (0x0401) with a reload
+// of the picture list. A tool that edits the list finds it with
+// FindWindowW(L"LumivaWallpaper", nullptr) and posts or sends it the message.
+//
+// The reload runs later, from the event loop: a tool that sends the message gets its answer at
+// once and never waits on whatever the reload shows (an error box, say).
+
+#include "platform/windows/WinHandle.h"
+
+#include <QObject>
+
+#include <functional>
+
+class ReloadMessageWindow : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr UINT kReloadMessage = WM_USER + 1;
+    static constexpr const wchar_t *kClassName = L"LumivaWallpaper";
+
+    // Creates the window on the calling thread, whose event loop then carries the reloads.
+    explicit ReloadMessageWindow(std::function<void()> onReload, QObject *parent = nullptr);
+    ~ReloadMessageWindow() override;
+
+    // Null when the window could not be created.
+    HWND handle() const { return m_window.get(); }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::function<void()> m_onReload;
+    win::UniqueHwnd m_window;
+};
