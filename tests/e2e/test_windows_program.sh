@@ -81,8 +81,13 @@ choose() { # N [SHOT]
   sleep 0.5
   geo=$(window_geometry "$menu")
   read -r mx my mw mh <<<"$geo"
-  "$td" screenshot "$D" "$shot"
-  mapfile -t rows < <(menu_rows "$shot" "$mx" "$my" "$mw" "$mh")
+  local deadline=$(($(now_ms) + 5000))   # a busy machine may draw it late
+  while :; do
+    "$td" screenshot "$D" "$shot"
+    mapfile -t rows < <(menu_rows "$shot" "$mx" "$my" "$mw" "$mh")
+    ((${#rows[@]} >= (n < 0 ? 1 : n) || $(now_ms) > deadline)) && break
+    sleep 0.3
+  done
   echo "# menu at $geo, lines at ${rows[*]}"
   ((${#rows[@]} > 0)) || return 1
   if ((n < 0)); then row=${rows[-1]}; else row=${rows[n - 1]:-}; fi
