@@ -1,7 +1,7 @@
 #pragma once
 // Text in a named character encoding to and from UTF-8. The list file is kept in GB2312; on
-// Linux iconv converts it, a Windows build would convert it through the system's code page 936
-// behind the same interface (platform/linux holds the iconv one).
+// Linux iconv converts it (platform/linux), on Windows the system's code page 936 limited to
+// GB2312's codes (platform/windows), both giving the same bytes.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
+
 class TstWinAppFolder : public QObject {
     Q_OBJECT
 
@@ -32,15 +34,16 @@ private Q_SLOTS:
         QFETCH(bool, exeFolderWritable);
         QFETCH(QString, localAppData);
         QFETCH(QString, expected);
-        const QByteArray saved = qgetenv("LOCALAPPDATA");
-        if (localAppData == QLatin1String("-"))
-            qunsetenv("LOCALAPPDATA");
-        else
-            qputenv("LOCALAPPDATA", localAppData.toUtf8());
+        // The wide environment: a name outside the ANSI code page must survive.
+        const QString saved = qEnvironmentVariable("LOCALAPPDATA");
+        const auto setLocalAppData = [](const QString &value) {   // empty: unset
+            _wputenv_s(L"LOCALAPPDATA", reinterpret_cast<const wchar_t *>(value.utf16()));
+        };
+        setLocalAppData(localAppData == QLatin1String("-") ? QString() : localAppData);
         const QString exeFolder = QStringLiteral("C:/Program Files/Lumiva/");
         QString asked;
         const QString folder = appFolderFor(exeFolder, [&](const QString &f) { asked = f; return exeFolderWritable; });
-        qputenv("LOCALAPPDATA", saved);
+        setLocalAppData(saved);
         QCOMPARE(asked, exeFolder);
         QCOMPARE(folder, QString(expected).replace(QLatin1Char('~'), QDir::homePath()));
     }
