@@ -8,13 +8,11 @@ cmake_minimum_required(VERSION 3.25)
 # qtbase_zh_CN.qm), RUNTIME_DIRS (';'-list of the MinGW runtime's folders), OBJDUMP, STRIP,
 # FILES_NSH (the uninstall list to write).
 
-# The plugins the program loads: the Windows platform, JPEG and SVG pictures, SVG icons
-# (menu and tray) and the native widget style.
+# The plugins the program loads: the Windows platform, JPEG pictures and the native widget
+# style (the icons are built in as PNG pictures).
 set(plugins
     platforms/qwindows.dll
     imageformats/qjpeg.dll
-    imageformats/qsvg.dll
-    iconengines/qsvgicon.dll
     styles/qwindowsvistastyle.dll)
 
 file(REMOVE_RECURSE "${OUT}")
