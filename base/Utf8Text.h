@@ -20,7 +20,8 @@ inline QString utf8ToString(QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-// The same for text in the system's encoding: command-line arguments, file names.
+// The same for text in the system's encoding (UTF-8 on Linux): command-line arguments, file
+// names. On Windows that is the ANSI code page, so programs there take the wide command line.
 inline QString local8BitToString(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::System,

@@ -299,6 +299,28 @@ QByteArray decodedText(const QString &fileName, const QByteArray &encoding)
     return text;
 }
 
+QString sourceLine(const QByteArray &source, int line, const char *encoding);
+
+// Whether libxml2 decodes the encoding by itself (libxml2 for Windows is built without iconv).
+bool libxml2Decodes(const QByteArray &encoding)
+{
+    const xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.constData());
+    if (!handler)
+        return false;
+    xmlCharEncCloseFunc(handler);
+    return true;
+}
+
+// Our decoder met bytes that are not text in the encoding, and libxml2 could only answer that
+// it does not know the encoding: the fault is reported here, at the line where decoding stopped.
+PictureListFileError notInEncoding(const QString &fileName, const QByteArray &encoding)
+{
+    const QByteArray before = decodedText(fileName, encoding);   // the text before the fault
+    const int line = int(before.count('\n')) + 1;
+    return parseError(QStringLiteral("Input is not proper ") + QString::fromLatin1(encoding), line,
+                      sourceLine(before, line, nullptr));
+}
+
 struct ListText {
     XmlInputBufferPtr decoded;   // UTF-8 of our own decoding, to be parsed with the declared encoding ignored
     QByteArray encoding;         // the one it was decoded from
@@ -321,6 +343,8 @@ ListText readListText(const QString &fileName)
     const QByteArray declarationText = start.left(declaration.size);
     if (XmlInputBufferPtr decoded = decodeFile(file, std::move(start), *decoder, declarationText))
         return {std::move(decoded), declaration.encoding, {}};
+    if (!libxml2Decodes(declaration.encoding))
+        throw notInEncoding(fileName, declaration.encoding);
     return {nullptr, {}, readSource(fileName)};
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QUrl>
 #include <QtTest>
 
 #include <libxml/tree.h>
@@ -26,9 +27,24 @@ QByteArray encodedAs(const char *encoding, const QString &text)
     return encoder.encode(text);
 }
 
+// GB2312 bytes of the few characters these cases use, written out so that the cases rest on
+// no encoder of the system (Qt for Windows has none for GB2312).
 QByteArray gb2312(const QString &text)
 {
-    return encodedAs("GB2312", text);
+    static const QHash<QChar, QByteArray> codes{
+        {u'图', "\xCD\xBC"}, {u'片', "\xC6\xAC"}, {u'壁', "\xB1\xDA"},
+        {u'纸', "\xD6\xBD"}, {u'é', "\xA8\xA6"},  {u'Я', "\xA7\xC1"},
+    };
+    QByteArray bytes;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            bytes += char(c.unicode());
+        else if (codes.contains(c))
+            bytes += codes.value(c);
+        else
+            qFatal("gb2312(): no code written out for U+%04X", unsigned(c.unicode()));
+    }
+    return bytes;
 }
 
 // The message of the PictureListFileError that reading the file raises; empty when it reads fine.
@@ -126,6 +142,9 @@ private Q_SLOTS:
     }
     void serializeAsLibxml2Tree()
     {
+#ifdef Q_OS_WIN
+        QSKIP("libxml2 for Windows is built without iconv, so it has no GB2312 encoder to compare with");
+#endif
         QFETCH(QStringList, list);
         QCOMPARE(PictureListFile::serialize(list), libxml2TreeBytes(list));
     }
@@ -226,6 +245,8 @@ private Q_SLOTS:
         straddling += QByteArray(256 * 1024 - 1 - straddling.size(), 'x') + gb2312(QStringLiteral("图")) + "</FileName></PicItem></PicInfo>";
         QTest::newRow("GB2312 character across a block boundary")
                 << straddling << QStringList{QStringLiteral("/") + QString(256 * 1024 - 1 - straddling.indexOf('/') - 1, u'x') + QStringLiteral("图")};
+#ifndef Q_OS_WIN
+        // Decoded by iconv; Windows' libxml2 has none (parseErrors).
         QTest::newRow("other encodings: GB18030 outside GB2312")
                 << QByteArray("<?xml version='1.0' encoding='gb18030'?><PicInfo><PicItem><FileName>") + encodedAs("GB18030", QStringLiteral("/\U0001F600 €.jpg"))
                            + "</FileName></PicItem></PicInfo>"
@@ -234,6 +255,7 @@ private Q_SLOTS:
                 << QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>\n<PicInfo><PicItem><FileName>")
                            + encodedAs("Shift_JIS", QStringLiteral("/日本/写真.jpg")) + "</FileName></PicItem></PicInfo>"
                 << QStringList{QStringLiteral("/日本/写真.jpg")};
+#endif
         QTest::newRow("ISO-8859-1")
                 << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PicInfo><PicItem><FileName>/\xE9t\xE9.jpg</FileName></PicItem></PicInfo>")
                 << QStringList{QStringLiteral("/été.jpg")};
@@ -267,15 +289,30 @@ private Q_SLOTS:
                 << QStringLiteral("Input is not proper UTF-8, indicate encoding !\nBytes: 0xB1 0xDA 0x2E 0x6A\nLine: 1\n"
                                   "<PicInfo><PicItem><FileName>/\uFFFD\uFFFD.jpg</Fil");
         // A fault of the file's encoding is reported by libxml2, as where it decodes the file.
+        // libxml2 for Windows has no GB2312 of its own: the fault is reported where our decoding stopped.
         QTest::newRow("GB2312 declared, bytes that are not GB2312")
                 << true << kDecl + "<PicInfo>\n<PicItem><FileName>/" + gb2312(QStringLiteral("图")) + "\xFF\xFF.jpg</FileName></PicItem></PicInfo>"
+#ifdef Q_OS_WIN
+                << QStringLiteral("Input is not proper GB2312\nLine: 3\n<PicItem><FileName>/图");
+#else
                 << QStringLiteral("Premature end of data in tag FileName line 3\nLine: 3\n<PicItem><FileName>/图\u001A\u001A.jpg</FileName></");
+#endif
         QTest::newRow("GB2312 declared, cut inside the last character")
                 << true << kDecl + "<PicInfo><PicItem><FileName>/" + gb2312(QStringLiteral("图")).left(1)
+#ifdef Q_OS_WIN
+                << QStringLiteral("Input is not proper GB2312\nLine: 2\n<PicInfo><PicItem><FileName>/");
+#else
                 << QStringLiteral("Premature end of data in tag FileName line 2\nLine: 2\n<PicInfo><PicItem><FileName>/");
+#endif
         QTest::newRow("UTF-16 declared in an 8-bit file")
                 << true << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<PicInfo><PicItem><FileName>/a.jpg</FileName></PicItem></PicInfo>")
                 << QStringLiteral("Document labelled UTF-16 but has UTF-8 content\nLine: 1\n<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+#ifdef Q_OS_WIN
+        // Only GB2312 is decoded on Windows (code page 936) besides libxml2's own encodings.
+        QTest::newRow("encoding without a decoder on Windows")
+                << true << QByteArray("<?xml version='1.0' encoding='gb18030'?><PicInfo><PicItem><FileName>/\x95\x32\x82\x36.jpg</FileName></PicItem></PicInfo>")
+                << QStringLiteral("Unsupported encoding gb18030\nLine: 1\n<?xml version='1.0' encoding='gb18030'?>");
+#endif
         QTest::newRow("encoding unknown") << true << QByteArray("<?xml version=\"1.0\" encoding=\"X-NONE\"?>\n<PicInfo/>")
                                           << QStringLiteral("Unsupported encoding X-NONE\nLine: 1\n<?xml version=\"1.0\" encoding=\"X-NONE\"?>");
         QTest::newRow("error on a later line of a decoded file")
@@ -321,10 +358,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("doctype");
         QTest::addColumn<QString>("message");
         const QString notText = QStringLiteral("Element does not contain a single text node");
-        QTest::newRow("external entity") << QByteArray("<!DOCTYPE PicInfo [<!ENTITY leak SYSTEM \"file://SECRET\">]>") << notText;
-        QTest::newRow("external DTD") << QByteArray("<!DOCTYPE PicInfo SYSTEM \"file://DTD\">") << notText;
+        QTest::newRow("external entity") << QByteArray("<!DOCTYPE PicInfo [<!ENTITY leak SYSTEM \"SECRET\">]>") << notText;
+        QTest::newRow("external DTD") << QByteArray("<!DOCTYPE PicInfo SYSTEM \"DTD\">") << notText;
         QTest::newRow("external parameter entity")
-                << QByteArray("<!DOCTYPE PicInfo [<!ENTITY % ext SYSTEM \"file://DTD\"> %ext;]>")
+                << QByteArray("<!DOCTYPE PicInfo [<!ENTITY % ext SYSTEM \"DTD\"> %ext;]>")
                 << QStringLiteral("Entity 'leak' not defined\nLine: 2\n<PicInfo><PicItem><FileName>&leak;</File");
     }
     void externalResourcesNotLoaded()
@@ -334,8 +371,8 @@ private Q_SLOTS:
         TestHome home;
         home.writeFile(QStringLiteral("secret.txt"), "TOPSECRET");
         home.writeFile(QStringLiteral("ext.dtd"), "<!ENTITY leak \"TOPSECRET\">");
-        doctype.replace("SECRET\"", home.file(QStringLiteral("secret.txt")).toUtf8() + '"');
-        doctype.replace("DTD\"", home.file(QStringLiteral("ext.dtd")).toUtf8() + '"');
+        doctype.replace("\"SECRET\"", '"' + QUrl::fromLocalFile(home.file(QStringLiteral("secret.txt"))).toEncoded() + '"');
+        doctype.replace("\"DTD\"", '"' + QUrl::fromLocalFile(home.file(QStringLiteral("ext.dtd"))).toEncoded() + '"');
         // On a line of its own, so that a parse error shows the document's second line.
         home.writeFile(kListName, doctype + "\n<PicInfo><PicItem><FileName>&leak;</FileName></PicItem></PicInfo>");
         const QString actual = readError(home.file(kListName));
@@ -360,7 +397,7 @@ private Q_SLOTS:
         PictureListFile pics;
         QStringList expected;
         for (int n = 1; n <= 5; ++n)
-            expected << home.appPath() + QStringLiteral("Wallpaper/%1.JPG").arg(n);
+            expected << QDir::toNativeSeparators(home.appPath() + QStringLiteral("Wallpaper/%1.JPG").arg(n));
         QCOMPARE(pics.picList(), expected);
         QCOMPARE(home.readFile(kListName), PictureListFile::serialize(expected));
         QCOMPARE(listFolder(home), QStringList{kListName});
@@ -438,7 +475,7 @@ private Q_SLOTS:
             pics.savePicList(big);
             QFAIL("the failed write was not reported");
         } catch (const PictureListFileError &e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to ") + home.file(kListName)),
+            QVERIFY2(e.message().startsWith(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(home.file(kListName))),
                      qPrintable(e.message()));
         }
         QCOMPARE(pics.picList(), before);

@@ -31,6 +31,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, expected);
         QCOMPARE(text::utf8ToString(bytes), expected);
+#ifdef Q_OS_WIN
+        QSKIP("the system's 8-bit encoding is the ANSI code page here, and programs take the wide command line");
+#endif
         QCOMPARE(text::local8BitToString(bytes), expected);   // UTF-8 on every Linux Qt 6 runs on
 
         // The command line in the same way, whichever argument it is.
