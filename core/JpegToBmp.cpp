@@ -456,12 +456,20 @@ PictureBuffer pictureBuffer(quint64 bytes, const QString &source)
     return buffer;
 }
 
+// The fuzzing build traces every comparison for coverage; in the per-pixel loop below that
+// tracing made a large turned picture take a minute, and it guides nothing there.
+#if defined(__clang__)
+#define PIXEL_LOOP_WITHOUT_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define PIXEL_LOOP_WITHOUT_COVERAGE
+#endif
+
 // Fills one batch of bitmap rows, the upright picture's rows top to top + count - 1, from the
 // stored picture: each upright row is a column of the stored one. The batch is bottom-up like
 // the file. Walking the stored rows in the outer loop reads each of them once per batch, a
 // few contiguous pixels at a time, while the batch's rows stay in the cache.
 template <std::size_t PixelSize>
-void gatherColumns(const JSAMPLE *picture, JDIMENSION storedWidth, JDIMENSION storedHeight,
+PIXEL_LOOP_WITHOUT_COVERAGE void gatherColumns(const JSAMPLE *picture, JDIMENSION storedWidth, JDIMENSION storedHeight,
                    OrientationSteps steps, JDIMENSION top, JDIMENSION count, std::size_t stride,
                    JSAMPLE *batch)
 {
@@ -473,7 +481,11 @@ void gatherColumns(const JSAMPLE *picture, JDIMENSION storedWidth, JDIMENSION st
         for (JDIMENSION j = 0; j < count; ++j, target -= stride) {
             const JDIMENSION y = top + j;
             const JDIMENSION sx = steps.flipX ? storedWidth - 1 - y : y;
-            std::memcpy(target, storedRow + std::size_t(sx) * PixelSize, PixelSize);
+            // Byte by byte, not memcpy: a checked build turns each memcpy of a pixel into a
+            // library call, which made a large turned picture take minutes there.
+            const JSAMPLE *pixel = storedRow + std::size_t(sx) * PixelSize;
+            for (std::size_t b = 0; b < PixelSize; ++b)
+                target[b] = pixel[b];
         }
     }
 }

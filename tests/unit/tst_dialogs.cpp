@@ -562,7 +562,11 @@ private Q_SLOTS:
             headers << model->headerData(column, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{QStringLiteral("名称"), QStringLiteral("体积"), QStringLiteral("类型"),
                                        QStringLiteral("修改日期")}));
+#ifdef Q_OS_WIN
+        QCOMPARE(model->myComputer().toString(), QStringLiteral("我的电脑"));   // Qt's text for Windows
+#else
         QCOMPARE(model->myComputer().toString(), QStringLiteral("计算机"));
+#endif
     }
 
     // ---- system settings ----
