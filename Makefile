@@ -2,8 +2,8 @@
 # `make run` only what building and running the program need (scripts/install-deps run),
 # `make test` and the other targets everything (scripts/install-deps test).
 # `make test` runs every test, then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (`make test-asan` alone). `make test-windows`: the Windows
-# build's tests under Wine (not yet part of `make test`). `make fuzz` runs the fuzz targets. `make windows`: the
+# UndefinedBehaviorSanitizer (`make test-asan` alone), then the Windows build's tests under
+# Wine (`make test-windows` alone). `make fuzz` runs the fuzz targets. `make windows`: the
 # Windows program's folder, zip and installer in build-windows/.
 BUILD_DIR ?= build
 PRESET    ?= default
@@ -33,6 +33,7 @@ run: build-program
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory test-windows
 
 # Unit tests only (no desktop, no end-to-end), in build-asan; a leak fails the test.
 test-asan: deps

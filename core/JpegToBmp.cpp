@@ -360,19 +360,35 @@ void readRows(Decompressor &decoder, JSAMPROW *rows, JDIMENSION count, const QSt
         throw JpegError(QStringLiteral("%1: picture data ends early").arg(source));
 }
 
+// The fuzzing build traces every comparison for coverage. In the per-pixel loops (mirroring,
+// turning) that tracing made a large picture take a minute, and it guides nothing there.
+#if defined(__clang__)
+#define PIXEL_LOOP_WITHOUT_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define PIXEL_LOOP_WITHOUT_COVERAGE
+#endif
+
 template <std::size_t PixelSize>
-void mirrorRow(JSAMPLE *row, std::size_t width)
+PIXEL_LOOP_WITHOUT_COVERAGE void mirrorRow(JSAMPLE *row, std::size_t width)
 {
     if (width < 2)
         return;
-    for (std::size_t left = 0, right = width - 1; left < right; ++left, --right)
-        std::swap_ranges(row + left * PixelSize, row + (left + 1) * PixelSize, row + right * PixelSize);
+    // Written out rather than std::swap_ranges / std::reverse, which are functions of their
+    // own and so traced all the same.
+    for (JSAMPLE *left = row, *right = row + (width - 1) * PixelSize; left < right;
+         left += PixelSize, right -= PixelSize) {
+        for (std::size_t b = 0; b < PixelSize; ++b) {
+            const JSAMPLE kept = left[b];
+            left[b] = right[b];
+            right[b] = kept;
+        }
+    }
 }
 
-void mirrorRow(JSAMPLE *row, std::size_t width, std::size_t pixelSize)
+PIXEL_LOOP_WITHOUT_COVERAGE void mirrorRow(JSAMPLE *row, std::size_t width, std::size_t pixelSize)
 {
     if (pixelSize == 1)
-        std::reverse(row, row + width);
+        mirrorRow<1>(row, width);
     else
         mirrorRow<3>(row, width);
 }
@@ -455,14 +471,6 @@ PictureBuffer pictureBuffer(quint64 bytes, const QString &source)
 #endif
     return buffer;
 }
-
-// The fuzzing build traces every comparison for coverage; in the per-pixel loop below that
-// tracing made a large turned picture take a minute, and it guides nothing there.
-#if defined(__clang__)
-#define PIXEL_LOOP_WITHOUT_COVERAGE __attribute__((no_sanitize("coverage")))
-#else
-#define PIXEL_LOOP_WITHOUT_COVERAGE
-#endif
 
 // Fills one batch of bitmap rows, the upright picture's rows top to top + count - 1, from the
 // stored picture: each upright row is a column of the stored one. The batch is bottom-up like
