@@ -248,7 +248,10 @@ if [[ -n $win ]]; then
   echo "# corner window first seen below the work area at ${first:-never}, rests at x=$x y=$y ${width}x$height"
   check "it comes to rest" test -n "$rested"
   check "it only ever moves up${moved_down:+ (moved down: $moved_down)}" test -z "$moved_down"
-  check "it rests flush with the screen's right edge" test $((x + width)) = "$screen_w"
+  # Qt places it by the frame Windows 10 and 11 show, whose side borders are invisible
+  # there; Wine draws them (2 px each side), so here the drawn frame may overhang by 4 px.
+  check "it rests flush with the screen's right edge (right edge $((x + width)))" \
+    test $((x + width)) -ge "$screen_w" -a $((x + width)) -le $((screen_w + 4))
   check "it rests on top of the panel (bottom $((y + height)), panel top $panel_y)" \
     test $((y + height)) -le "$panel_y" -a $((y + height)) -gt $((panel_y - 10))
   # The client area is 202 x 137; the small caption and the borders come on top.
