@@ -22,6 +22,10 @@ SystemSettingsDialog::SystemSettingsDialog(const DialogContext &context, QWidget
 {
     dialogs::initResources();
     m_ui->setupUi(this);
+#ifdef Q_OS_WIN
+    // Windows users know the box by the program's own caption.
+    m_ui->chkRawss->setText(QStringLiteral("启动WINDOWS时启动"));
+#endif
     setFont(dialogs::songTiFont(14));
     dialogs::fitLabelsToFonts(this);
     dialogs::fixWindow(this, 346, 203);

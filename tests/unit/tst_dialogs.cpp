@@ -807,7 +807,11 @@ private Q_SLOTS:
         row("picSet", "btn1", {496, 464, 113, 33}, QStringLiteral("保存"));
         row("picSet", "BitBtn1", {616, 464, 105, 33}, QStringLiteral("关闭(&C)"));
         row("systemSet", "grp1", {8, 8, 329, 145});
+#ifdef Q_OS_WIN
+        row("systemSet", "chkRawss", {16, 24, 153, 17}, QStringLiteral("启动WINDOWS时启动"));
+#else
         row("systemSet", "chkRawss", {16, 24, 153, 17}, QStringLiteral("登录时启动"));
+#endif
         row("systemSet", "chkChangePicRandom", {16, 64, 137, 17}, QStringLiteral("随机更换图片"));
         row("systemSet", "Label1", {16, 104, 121, 14}, QStringLiteral("壁纸更换时间间隔"));
         row("systemSet", "seInterval", {131, 100, 65, 23});
