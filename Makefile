@@ -30,7 +30,11 @@ build-program: deps-run
 run: build-program
 	scripts/run-program
 
-test: build
+# The Windows libraries (about 40 minutes when neither the cache nor a seed has them) build in
+# the background at the lowest priority from the start, while the Linux build and tests run.
+test: deps
+	scripts/build-windows-deps --background
+	$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory test-windows

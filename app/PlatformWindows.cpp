@@ -31,6 +31,8 @@ std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 void Platform::offerReload(TrayWindow *window) const
 {
     // A child of the tray window, gone with it; a tool finds it with
-    // FindWindowW(L"LumivaWallpaper", nullptr) and posts WM_USER + 1 to it.
-    new ReloadMessageWindow([window] { window->guarded([window] { window->reloadPictureList(); }); }, window);
+    // FindWindowW(L"LumivaWallpaper", nullptr) and posts WM_USER + 1 to it, an installer posts
+    // WM_CLOSE to end the program.
+    new ReloadMessageWindow([window] { window->guarded([window] { window->reloadPictureList(); }); },
+                            [window] { window->exitProgram(); }, window);
 }

@@ -59,23 +59,50 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Lumiva"
 
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
-; A running copy holds its files open: it is asked to be ended from its tray menu first. Its
-; hidden window has the class "LumivaWallpaper". Silent runs do not wait for an answer.
-!macro WaitForProgramExit un
-Function ${un}WaitForProgramExit
-  retry:
-    FindWindow $0 "${APP_KEY}"
-    ${If} $0 != 0
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${APP_NAME}正在运行，请先从托盘菜单中选择“退出”，然后重试。" /SD IDCANCEL IDRETRY retry
-      Abort
+; A running copy holds its files open. It is found by its mutex (one per logon session), and
+; with the user's yes ended through its hidden window (class "LumivaWallpaper"), which takes
+; WM_CLOSE as "退出程序"; a silent run ends it without asking. When it does not end within ten
+; seconds the user may end it from its tray menu and retry.
+!define SYNCHRONIZE 0x00100000
+
+!macro EndRunningCopy un
+; $0: 1 while a copy of the program runs in this logon session.
+Function ${un}ProgramRunning
+  System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${APP_KEY}") p .r1'
+  ${If} $1 P<> 0
+    System::Call 'kernel32::CloseHandle(p r1)'
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+FunctionEnd
+
+Function ${un}EndRunningCopy
+  Call ${un}ProgramRunning
+  ${If} $0 == 0
+    Return
+  ${EndIf}
+  MessageBox MB_OKCANCEL|MB_ICONQUESTION "${APP_NAME}正在运行。要结束它并继续吗？" /SD IDOK IDOK end
+  Abort
+  end:
+    FindWindow $2 "${APP_KEY}"
+    ${If} $2 != 0
+      SendMessage $2 ${WM_CLOSE} 0 0 /TIMEOUT=5000
     ${EndIf}
+    ${For} $3 1 100
+      Call ${un}ProgramRunning
+      ${IfThen} $0 == 0 ${|} Return ${|}
+      Sleep 100
+    ${Next}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${APP_NAME}没有结束，请从托盘菜单中选择“退出程序”，然后重试。" /SD IDCANCEL IDRETRY end
+    Abort
 FunctionEnd
 !macroend
-!insertmacro WaitForProgramExit ""
-!insertmacro WaitForProgramExit "un."
+!insertmacro EndRunningCopy ""
+!insertmacro EndRunningCopy "un."
 
 Function .onInit
-  Call WaitForProgramExit
+  Call EndRunningCopy
 FunctionEnd
 
 Section "-${APP_NAME}" SecProgram
@@ -139,7 +166,7 @@ Section /o "un.删除设置和图片列表（Wallpaper.ini、PictureList.xml）"
 SectionEnd
 
 Function un.onInit
-  Call un.WaitForProgramExit
+  Call un.EndRunningCopy
   ; /PURGE: the user's settings and picture list go too (for silent runs).
   ${GetParameters} $0
   ClearErrors

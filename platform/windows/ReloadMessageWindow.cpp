@@ -18,9 +18,11 @@ bool registerWindowClass(WNDPROC proc)
 
 } // namespace
 
-ReloadMessageWindow::ReloadMessageWindow(std::function<void()> onReload, QObject *parent)
+ReloadMessageWindow::ReloadMessageWindow(std::function<void()> onReload, std::function<void()> onClose,
+                                         QObject *parent)
     : QObject(parent)
     , m_onReload(std::move(onReload))
+    , m_onClose(std::move(onClose))
 {
     if (!registerWindowClass(&ReloadMessageWindow::windowProc))
         return;
@@ -37,15 +39,24 @@ ReloadMessageWindow::~ReloadMessageWindow()
         ::SetWindowLongPtrW(m_window.get(), GWLP_USERDATA, 0);
 }
 
+void ReloadMessageWindow::later(HWND window, std::function<void()> ReloadMessageWindow::*handler)
+{
+    auto *self = reinterpret_cast<ReloadMessageWindow *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->*handler)
+        QMetaObject::invokeMethod(self, [self, handler] { (self->*handler)(); }, Qt::QueuedConnection);
+}
+
 LRESULT CALLBACK ReloadMessageWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kReloadMessage) {
-        auto *self = reinterpret_cast<ReloadMessageWindow *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        // Queued to this object: runs after the sender has its answer, and not at all once
-        // the object is gone. Parameters and result mean nothing.
-        if (self && self->m_onReload)
-            QMetaObject::invokeMethod(self, [self] { self->m_onReload(); }, Qt::QueuedConnection);
+    switch (message) {
+    case kReloadMessage: // parameters and result mean nothing
+        later(window, &ReloadMessageWindow::m_onReload);
         return 0;
+    case WM_CLOSE:
+        // The window itself stays until the program ends; the default would destroy it now.
+        later(window, &ReloadMessageWindow::m_onClose);
+        return 0;
+    default:
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
-    return ::DefWindowProcW(window, message, wParam, lParam);
 }

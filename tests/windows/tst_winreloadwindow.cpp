@@ -57,6 +57,20 @@ private Q_SLOTS:
         QCOMPARE(reloads, 1);
     }
 
+    // An installer ends a running copy with WM_CLOSE: the program's exit runs, no reload, and
+    // the window stays until the program takes it down.
+    void closeMessageEndsTheProgram()
+    {
+        int reloads = 0;
+        int closes = 0;
+        ReloadMessageWindow reload([&reloads] { ++reloads; }, [&closes] { ++closes; });
+        QVERIFY(::PostMessageW(::FindWindowW(L"LumivaWallpaper", nullptr), WM_CLOSE, 0, 0));
+        QTRY_COMPARE(closes, 1);
+        QCOMPARE(reloads, 0);
+        QVERIFY(::IsWindow(reload.handle()));
+        QCOMPARE(::FindWindowW(L"LumivaWallpaper", nullptr), reload.handle());
+    }
+
     // The reload may show an error box and wait for the user: the sender has its answer
     // before the reload starts. Here the reload waits for the sending process to end.
     void senderDoesNotWaitForTheReload()
