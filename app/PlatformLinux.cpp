@@ -35,3 +35,9 @@ void Platform::offerReload(TrayWindow *window) const
     if (m_instance && m_instance->onSessionBus())
         reload->registerOnBus();
 }
+
+std::optional<Taskbar> Platform::taskbar() const
+{
+    // The panels reserve their place in the work area (_NET_WORKAREA), which is all there is.
+    return std::nullopt;
+}

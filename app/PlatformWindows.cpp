@@ -1,11 +1,13 @@
 // Windows: the registry for autostart, a named mutex for the one copy, SystemParametersInfoW
-// for the wallpaper, and a hidden window of class "LumivaWallpaper" answering WM_USER + 1.
+// for the wallpaper, a hidden window of class "LumivaWallpaper" answering WM_USER + 1, and the
+// shell's taskbar for the corner window.
 #include "app/Platform.h"
 
 #include "gui/TrayWindow.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 #include "platform/windows/RegistrySessionStore.h"
 #include "platform/windows/ReloadMessageWindow.h"
+#include "platform/windows/ShellTaskbar.h"
 #include "platform/windows/SingleInstance.h"
 #include "platform/windows/SystemParametersWallpaper.h"
 
@@ -35,4 +37,9 @@ void Platform::offerReload(TrayWindow *window) const
     // WM_CLOSE to end the program.
     new ReloadMessageWindow([window] { window->guarded([window] { window->reloadPictureList(); }); },
                             [window] { window->exitProgram(); }, window);
+}
+
+std::optional<Taskbar> Platform::taskbar() const
+{
+    return shellTaskbar();
 }
