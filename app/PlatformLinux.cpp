@@ -12,10 +12,10 @@
 Platform::Platform() = default;
 Platform::~Platform() = default;
 
-bool Platform::claimSingleInstance()
+Platform::Claim Platform::claimSingleInstance()
 {
     m_instance = std::make_unique<SingleInstance>();
-    return m_instance->claim();
+    return m_instance->claim() ? Claim::Claimed : Claim::AnotherCopyRuns;
 }
 
 std::unique_ptr<SessionStore> Platform::createSessionStore() const

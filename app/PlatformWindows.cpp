@@ -14,10 +14,18 @@
 Platform::Platform() = default;
 Platform::~Platform() = default;
 
-bool Platform::claimSingleInstance()
+Platform::Claim Platform::claimSingleInstance()
 {
     m_instance = std::make_unique<SingleInstance>();
-    return m_instance->claim();
+    switch (m_instance->claim()) {
+    case SingleInstance::Claim::Claimed:
+        return Claim::Claimed;
+    case SingleInstance::Claim::HeldByAnotherCopy:
+        return Claim::AnotherCopyRuns;
+    case SingleInstance::Claim::Unavailable:
+        break;
+    }
+    return Claim::Unavailable;
 }
 
 std::unique_ptr<SessionStore> Platform::createSessionStore() const

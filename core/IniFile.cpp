@@ -3,6 +3,7 @@
 #include "base/Utf8Text.h"
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -208,7 +209,8 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString failure = QStringLiteral("Unable to write to %1").arg(m_fileName);
+    // The path as the system writes it, like the picture list file's message.
+    const QString failure = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_fileName));
     // Writing into a file we could not read would replace the user's settings and comments
     // with this one key.
     std::optional<IniLines> loaded = IniLines::load(m_fileName);

@@ -17,8 +17,8 @@ public:
     qint32 readInteger(const QString &section, const QString &key, qint32 def) const;
     bool readBool(const QString &section, const QString &key, bool def) const;
 
-    // Throws IniFileError("Unable to write to <file>"); the old file stays whole. A file
-    // that exists but cannot be read is never written.
+    // Throws IniFileError("Unable to write to <file>", the path in the system's form); the old
+    // file stays whole. A file that exists but cannot be read is never written.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint64 value);
     void writeBool(const QString &section, const QString &key, bool value);

@@ -59,6 +59,17 @@ QString resolvedTarget(const QString &fileName)
     return QDir::toNativeSeparators(info.absoluteFilePath());
 }
 
+// Windows refuses to move a file over a read-only one; Wine renames over it all the same.
+// Asking first keeps the user's read-only file on both (with the error Windows gives).
+bool isReadOnly(const QString &file)
+{
+    const DWORD attributes = ::GetFileAttributesW(win::wide(file));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
 HANDLE osHandle(int fd)
 {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
@@ -170,7 +181,7 @@ bool TempFile::commit(Flush flush)
     const bool closed = ::_close(m_fd) == 0;
     m_fd = -1;
     errno = saved;
-    if (ok && closed
+    if (ok && closed && !isReadOnly(m_target)
         && ::MoveFileExW(win::wide(m_tempName), win::wide(m_target),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;

@@ -11,14 +11,24 @@ class SingleInstance {
 public:
     static constexpr const wchar_t *kMutexName = L"LumivaWallpaper";
 
+    enum class Claim {
+        Claimed,            // this process is now the one copy
+        HeldByAnotherCopy,  // a mutex of the name exists: another copy runs
+        // No mutex of the name can be had (the name belongs to an object of another kind):
+        // whether another copy runs cannot be known.
+        Unavailable,
+    };
+
     // name: the mutex to claim; another one serves the tests.
     explicit SingleInstance(QString name = QString::fromWCharArray(kMutexName));
 
-    // True when this process is now the one copy; false when another copy holds the claim
-    // (or the mutex cannot be created at all). The claim lasts as long as this object.
-    bool claim();
+    // Claims the name; the claim lasts as long as this object. Asking again keeps it.
+    Claim claim();
+    // The Win32 error of the last claim that was Unavailable.
+    DWORD error() const { return m_error; }
 
 private:
     QString m_name;
     win::UniqueHandle m_mutex;
+    DWORD m_error = ERROR_SUCCESS;
 };

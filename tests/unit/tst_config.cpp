@@ -204,7 +204,9 @@ private Q_SLOTS:
             config().setCurrentIndex(1);
             QFAIL("no exception");
         } catch (const IniFileError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + home.file(QStringLiteral("Wallpaper.ini")));
+            // As the picture list file's message: the path as the system writes it.
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to ")
+                                      + QDir::toNativeSeparators(home.file(QStringLiteral("Wallpaper.ini"))));
         }
     }
 };

@@ -1,4 +1,6 @@
-#ifndef _WIN32   // before any Qt header: Q_OS_WIN is not known yet
+#ifdef _WIN32   // before any Qt header: Q_OS_WIN is not known yet
+#include "platform/windows/WinHandle.h"
+#else
 #include "tests/support/FilePermissions.h"
 #endif
 #include "tests/support/TestSupport.h"
@@ -6,6 +8,7 @@
 #include "core/IniFile.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +32,21 @@ private:
     {
         QFile f(m_file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The message of the IniFileError a write throws; empty when it throws none.
+    static QString writeFailure(const std::function<void()> &write)
+    {
+        try {
+            write();
+        } catch (const IniFileError &e) {
+            return e.message();
+        }
+        return {};
+    }
+    // The file named as the system writes paths (backslashes on Windows).
+    QString expectedFailure() const
+    {
+        return QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_file));
     }
 
 private Q_SLOTS:
@@ -174,45 +192,45 @@ private Q_SLOTS:
         QCOMPARE(readRaw(), QByteArray("[System]\nB=1\nN=-3\nC=0\n"));
     }
 
+    // Where the writer cannot put the new content, the old file stays whole and no temporary
+    // file is left; the message names the file as the system writes paths.
     void failedWriteKeepsOldFile()
     {
-#ifdef Q_OS_WIN
-        QSKIP("the failing write comes from a file-size limit (POSIX rlimits)");
-#else
         const QByteArray old("[System]\nKey=1\n");
         writeRaw(old);
         IniFile ini(m_file);
 
-        // A file-size limit makes the write of the new content fail half-way.
         QString message;
         {
+#ifdef Q_OS_WIN
+            // A read-only file may not be replaced.
+            QVERIFY(::SetFileAttributesW(win::wide(m_file), FILE_ATTRIBUTE_READONLY));
+            const auto writable = qScopeGuard([this] { ::SetFileAttributesW(win::wide(m_file), FILE_ATTRIBUTE_NORMAL); });
+#else
+            // A file-size limit makes the write of the new content fail half-way.
             FileSizeLimit limit(64);
-            try {
+#endif
+            message = writeFailure([&] {
                 ini.writeString(QStringLiteral("System"), QStringLiteral("Key"), QString(500, QLatin1Char('9')));
-            } catch (const IniFileError &e) {
-                message = e.message();
-            }
+            });
         }
 
-        QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(m_file));
+        QCOMPARE(message, expectedFailure());
+#ifdef Q_OS_WIN
+        QVERIFY2(message.contains(QLatin1String(":\\")) && !message.contains(QLatin1Char('/')), qPrintable(message));
+#endif
         QCOMPARE(readRaw(), old);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
-#endif
     }
 
     // A file that is there but cannot be read is not an empty one: every write must fail
     // and leave it as it is, or the next step's "CurrentIndex" replaces the user's settings.
     void unreadableFileIsNeverReplaced()
     {
-#ifdef Q_OS_WIN
-        QSKIP("an unreadable file is made with POSIX permission bits");
-#else
         const QByteArray old("; my settings\n[System]\nPicChangeInterval=5\nChangePicRandom=1\n"
                              "CurrentIndex=3\nJpgCompressQuality=90\n");
         writeRaw(old);
-        QVERIFY2(makeUnreadable(m_file), "the test file stays readable");
         IniFile ini(m_file);
-        const QString expected = QStringLiteral("Unable to write to %1").arg(m_file);
         const QString section = QStringLiteral("System");
         const QList<std::function<void()>> writes{
             [&] { ini.writeInteger(section, QStringLiteral("CurrentIndex"), 1); },
@@ -220,22 +238,24 @@ private Q_SLOTS:
             [&] { ini.writeString(section, QStringLiteral("New"), QStringLiteral("x")); },
         };
         {
+#ifdef Q_OS_WIN
+            // Another program holds the file open and shares it with nobody.
+            const win::UniqueHandle locked = win::adoptFile(::CreateFileW(
+                win::wide(m_file), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            QVERIFY(locked);
+#else
+            QVERIFY2(makeUnreadable(m_file), "the test file stays readable");
+            const auto readable = qScopeGuard([this] {
+                QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            });
             const permissionBitsHold hold;
+#endif
             QCOMPARE(ini.readInteger(section, QStringLiteral("PicChangeInterval"), 60), 60);
-            for (const auto &write : writes) {
-                QString message;
-                try {
-                    write();
-                } catch (const IniFileError &e) {
-                    message = e.message();
-                }
-                QCOMPARE(message, expected);
-            }
+            for (const auto &write : writes)
+                QCOMPARE(writeFailure(write), expectedFailure());
         }
-        QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(readRaw(), old);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
-#endif
     }
 
     void unwritableFolder()
