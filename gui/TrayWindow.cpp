@@ -214,10 +214,27 @@ void TrayWindow::openProgramFolder()
     m_parts.shell->openFolder(m_settings.appPath());
 }
 
+QString TrayWindow::folderOf(const QString &path, PathRules rules)
+{
+    // On Linux a backslash may be part of a file name ("/home/u/a\b.jpg" lies in "/home/u/"),
+    // but the lists a Windows copy wrote use it as their separator. The form of the path tells
+    // them apart: a Linux path starts at the root '/', a Windows one with a drive or a
+    // "\\server". So a name with a backslash is never cut short on Linux, and an entry from
+    // Windows still gives its folder.
+    const bool backslashSeparates = rules == PathRules::Windows || !path.startsWith(QLatin1Char('/'));
+    qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (backslashSeparates)
+        cut = qMax(cut, path.lastIndexOf(QLatin1Char('\\')));
+    const bool drive = path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()
+                       && path.at(0).unicode() < 0x80;
+    if (cut < 0 && backslashSeparates && drive)
+        cut = 1;   // "C:b.jpg" lies in the drive's current folder
+    return path.left(cut + 1);
+}
+
 void TrayWindow::openPictureFolder()
 {
-    const QString path = m_engine->currentFileName();
-    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString folder = folderOf(m_engine->currentFileName());
     if (!folder.isEmpty())
         m_parts.shell->openFolder(folder);
 }

@@ -77,6 +77,19 @@ public:
     void removeCurrentPicture();
     void openProgramFolder();
     void openPictureFolder();
+
+    // Which characters separate a path's folders: backslash and '/' on Windows; on Linux '/',
+    // and the backslash too in a path written on Windows (see folderOf).
+    enum class PathRules { Windows, Linux };
+#ifdef Q_OS_WIN
+    static constexpr PathRules kNativeRules = PathRules::Windows;
+#else
+    static constexpr PathRules kNativeRules = PathRules::Linux;
+#endif
+    // The folder part of a picture's path, up to and including its last separator, or its
+    // drive ("C:") when it has none; empty for a bare name.
+    static QString folderOf(const QString &path, PathRules rules = kNativeRules);
+
     void showPictureListDialog();
     void showSystemSettingsDialog();
     void showAboutDialog();

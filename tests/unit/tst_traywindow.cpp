@@ -237,10 +237,52 @@ private Q_SLOTS:
     void openFolders()
     {
         MainFixture f;
-        f.startWithList({QStringLiteral("/home/u/壁纸 集/a.jpg")});
+        // The second entry as the first-start list and every list written on Windows has them.
+        f.startWithList({QStringLiteral("/home/u/壁纸 集/a.jpg"), QStringLiteral("C:\\图片\\b.jpg")});
         f.main->programFolderItem->trigger();
         f.main->pictureFolderItem->trigger();
-        QCOMPARE(f.shell->opened, (QStringList{f.home.appPath(), QStringLiteral("/home/u/壁纸 集/")}));
+        f.main->nextItem->trigger();
+        f.main->pictureFolderItem->trigger();
+        QCOMPARE(f.shell->opened, (QStringList{f.home.appPath(), QStringLiteral("/home/u/壁纸 集/"),
+                                               QStringLiteral("C:\\图片\\")}));
+    }
+
+    void folderOf_data()
+    {
+        using Rules = TrayWindow::PathRules;
+        QTest::addColumn<Rules>("rules");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        for (const Rules rules : {Rules::Windows, Rules::Linux}) {
+            const char *on = rules == Rules::Windows ? "windows" : "linux";
+            const auto row = [&](const char *name, const QString &path, const QString &folder) {
+                QTest::addRow("%s: %s", on, name) << rules << path << folder;
+            };
+            // Lists written on Windows give the same folder on both systems.
+            row("backslashes", QStringLiteral("C:\\图片\\夏天\\a.jpg"), QStringLiteral("C:\\图片\\夏天\\"));
+            row("drive root", QStringLiteral("C:\\a.jpg"), QStringLiteral("C:\\"));
+            row("drive without a separator", QStringLiteral("C:b.jpg"), QStringLiteral("C:"));
+            row("slashes after a drive", QStringLiteral("D:/pics/a.jpg"), QStringLiteral("D:/pics/"));
+            row("both kinds, a slash last", QStringLiteral("C:\\pics/sub/a.jpg"), QStringLiteral("C:\\pics/sub/"));
+            row("both kinds, a backslash last", QStringLiteral("C:/pics\\sub\\a.jpg"), QStringLiteral("C:/pics\\sub\\"));
+            row("network share", QStringLiteral("\\\\server\\share\\a.jpg"), QStringLiteral("\\\\server\\share\\"));
+            row("plain Linux path", QStringLiteral("/home/u/壁纸/a.jpg"), QStringLiteral("/home/u/壁纸/"));
+            row("bare name", QStringLiteral("a.jpg"), QString());
+            row("empty", QString(), QString());
+            row("not a drive: a colon later", QStringLiteral("ab:c.jpg"), QString());
+        }
+        // A Linux file name may hold a backslash: it is no separator in a Linux path.
+        QTest::addRow("linux: backslash in a file name") << Rules::Linux << QStringLiteral("/home/u/a\\b.jpg")
+                                                         << QStringLiteral("/home/u/");
+        QTest::addRow("windows: the same path") << Rules::Windows << QStringLiteral("/home/u/a\\b.jpg")
+                                                << QStringLiteral("/home/u/a\\");
+    }
+    void folderOf()
+    {
+        QFETCH(TrayWindow::PathRules, rules);
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QCOMPARE(TrayWindow::folderOf(path, rules), folder);
     }
 
     void dialogsAreReleasedAfterTheirModalLoop()
