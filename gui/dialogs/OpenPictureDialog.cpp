@@ -119,5 +119,10 @@ QStringList OpenPictureDialog::choose(QWidget *owner)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     lastFolder() = dialog.directory().absolutePath();
-    return dialog.selectedFiles();
+    // Qt's dialog answers with '/' also on Windows; the picture list keeps the system's own
+    // form, as the first-start list and every list a Windows copy wrote have it.
+    QStringList chosen = dialog.selectedFiles();
+    for (QString &path : chosen)
+        path = QDir::toNativeSeparators(path);
+    return chosen;
 }

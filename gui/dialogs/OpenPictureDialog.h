@@ -19,6 +19,7 @@ public:
     explicit OpenPictureDialog(QWidget *owner);
 
     // Runs the dialog; the chosen files' full paths in the dialog's order, or none when cancelled.
+    // The paths come in the system's own form (backslashes on Windows).
     static QStringList choose(QWidget *owner);
 
     struct Filter {

@@ -249,6 +249,45 @@ private Q_SLOTS:
         QCOMPARE(f.main->engine().picList(), after);
     }
 
+    // What the file dialog hands back goes into the list, and the list file, in the system's
+    // own form, the one of the first-start list: the entries keep one form, and the removal
+    // question and the notices show paths as the system writes them.
+    void chosenPicturesAreStoredInTheSystemsForm()
+    {
+        DialogFixture f;
+        f.start();
+        const QString chosen = f.picture(QStringLiteral("夏天 a.jpg"), QSize(8, 8), Qt::red, "JPG");
+#ifdef Q_OS_WIN
+        const QString stored = QString(chosen).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        QVERIFY(stored.contains(QLatin1String(":\\")));
+#else
+        const QString stored = chosen;
+#endif
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        // Answers the real file dialog once it is up, as a user picks a file.
+        int waited = 0;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto *open = qobject_cast<OpenPictureDialog *>(QApplication::activeModalWidget());
+            if (!open) {
+                if (++waited > 500)   // 10 s: give up rather than hang on the modal loop
+                    answer.stop();
+                return;
+            }
+            answer.stop();
+            open->setDirectory(QFileInfo(chosen).absolutePath());
+            open->selectFile(QFileInfo(chosen).fileName());
+            static_cast<QDialog *>(open)->accept();   // the file dialog's own, as its button calls it
+        });
+        answer.start();
+        formWidget<QPushButton>(dialog, "btnAddPicFile")->click();
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), QStringList{stored});
+
+        formWidget<QPushButton>(dialog, "btn1")->click();
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), QStringList{stored});
+    }
+
     void removeSelected_data()
     {
         QTest::addColumn<QList<int>>("selected");
