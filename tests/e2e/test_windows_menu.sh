@@ -202,23 +202,16 @@ check "the picture file stays on disk" test -f "$pics/lime.bmp"
 last_opened() { [[ -f $opened ]] && tail -n 1 "$opened" | sed 's/"$//; s/\\$//'; }
 opened_lines() { [[ -f $opened ]] && wc -l <"$opened" || echo 0; }
 same_folder() { [[ ${1,,} == "${2,,}" ]]; }
+opened_more() { (($(opened_lines) > before)); }
 before=$(opened_lines)
 choose_sub 4 2
-eventually 10 test "$(opened_lines)" -gt "$before"
+eventually 10 opened_more
 check "打开程序所在路径 has the shell open the program's folder ('$(last_opened)')" \
   same_folder "$(last_opened)" "${programs%\\}"
 before=$(opened_lines)
 choose_sub 4 3
-opened_more() { (($(opened_lines) > before)); }
 eventually 10 opened_more
-if same_folder "$(last_opened)" 'C:\pics'; then
-  ok "打开当前图片所在路径 has the shell open C:\\pics"
-else
-  # Known fault, fixed separately: the folder is cut at the last '/' only, so a path written
-  # with backslashes opens nothing.
-  opened_more && what=$(last_opened) || what=nothing
-  echo "# known fault: 打开当前图片所在路径 had the shell open $what, not C:\\pics"
-fi
+check "打开当前图片所在路径 has the shell open C:\\pics ('$(last_opened)')" same_folder "$(last_opened)" 'C:\pics'
 
 # --- the list rewritten by another program --------------------------------------------------------
 list_bytes "$(p blue.bmp)" "$(p yellow.bmp)" "$(p red.bmp)" "$(p lime.bmp)" "$(p 图标.ico)" >"$list"
