@@ -21,7 +21,8 @@
 #   - 退出程序;
 #   - the menu and the dialogs again at 144 DPI (Wine's LogPixels).
 # Screenshots of the menu and of each dialog, at 96 and at 144 DPI, are kept in the folder
-# the test runs in (e2e_windows_*.png).
+# the test runs in (e2e_windows_*dpi.png, e2e_windows_{question,submenu,open,picset,picset_preview,
+# systemset,about}.png).
 #
 # Usage: test_windows_menu.sh BUILD-WINDOWS/LumivaWallpaper-VERSION-setup.exe HELPER.exe
 #   HELPER: tests/windows/e2e_wine_helper.cpp, built statically
@@ -154,10 +155,10 @@ mark_ink() { # SHOT: dark pixels in the check column of line 1 of the last menu
 # A click beside the menu does not close it under Wine (the root window is not Wine's), so
 # each look at the menu ends with a click on one of its lines.
 click_line() { x xdotool mousemove $((mx + mw / 2)) "$(line_y "$1")" click 1; }
-open_menu 8 "$work/e2e_windows_menu.png" && cp "$work/e2e_windows_menu.png" "$keep/"
+open_menu 8 "$work/e2e_windows_menu_96dpi.png" && cp "$work/e2e_windows_menu_96dpi.png" "$keep/"
 check "the menu has its eight lines" test "${#rows[@]}" -eq 8
 mh96=$mh mw96=$mw
-ink_on=$(mark_ink "$work/e2e_windows_menu.png")
+ink_on=$(mark_ink "$work/e2e_windows_menu_96dpi.png")
 click_line 1
 eventually 5 menu_closed
 open_menu 8 "$work/menu-auto-off.png"
