@@ -8,10 +8,13 @@ cmake_minimum_required(VERSION 3.25)
 # qtbase_zh_CN.qm), RUNTIME_DIRS (';'-list of the MinGW runtime's folders), OBJDUMP, STRIP,
 # FILES_NSH (the uninstall list to write).
 
-# The plugins the program loads: the Windows platform, JPEG pictures and the native widget
-# style (the icons are built in as PNG pictures).
+# The plugins the program loads: the Windows platform, the native widget style and every
+# picture format the preview and the file dialog show besides PNG, which QtGui reads itself
+# (the icons are built in as PNG pictures).
 set(plugins
     platforms/qwindows.dll
+    imageformats/qgif.dll
+    imageformats/qico.dll
     imageformats/qjpeg.dll
     styles/qwindowsvistastyle.dll)
 

@@ -5,8 +5,9 @@
 #   - the installed program starts and its icon appears in the panel's tray (Wine hands it
 #     over by XEmbed);
 #   - a second copy ends at once and leaves one icon;
-#   - "下一个" from the icon's menu (right click) changes the wallpaper Wine records
-#     (HKCU\Control Panel\Desktop, Wallpaper) and the cursor in Wallpaper.ini;
+#   - "下一个" from the icon's menu (right click) sets the next picture of the list as the
+#     wallpaper Wine records (HKCU\Control Panel\Desktop, Wallpaper) and moves the cursor in
+#     Wallpaper.ini to it (every other item: test_windows_menu.sh);
 #   - "退出程序" ends it, and Wine has no process of it left;
 #   - the installed corner window helper slides its window up at the bottom right of the
 #     work area, rests there about five seconds and ends. The page itself cannot be seen:
@@ -23,102 +24,15 @@ source "$root/tests/e2e/lib.sh"
 [[ -f $setup ]] || { echo "FAIL - no installer at $setup"; exit 1; }
 in_own_test_desktop windows
 keep=$PWD
-prefix=$work/wine
-
-# Wine in the desktop: a prefix of its own (a wineserver started for another display
-# would put the tray icon there), no Mono or Gecko installer dialogs, no debug output.
-w() { in_d env WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"; }
-# Linux processes of Windows programs of this prefix whose command line names EXE.
-wine_pids() { # EXE
-  local file pid
-  for file in $(grep -lzxF "WINEPREFIX=$prefix" /proc/[0-9]*/environ 2>/dev/null); do
-    pid=${file#/proc/}
-    pid=${pid%/environ}
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qiF "$1" && echo "$pid"
-  done
-  return 0
-}
-running() { [[ -n $(wine_pids "$1") ]]; }
-gone() { ! running "$1"; }
-# The wineserver ends once no Windows process of the prefix is left (it waits a few
-# seconds first); `wineserver -w` waits for that.
-wine_idle() { w timeout "$1" wineserver -w; }
-unix_path() { w winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-wallpaper() { # what Wine records as the desktop wallpaper
-  w wine reg query 'HKCU\Control Panel\Desktop' /v Wallpaper 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *Wallpaper *REG_SZ *//p'
-}
-# X calls without going through `test-desktop exec` each time: the slide is followed by
-# polling, and on a loaded machine every detour makes the observed times coarser.
-x() { DISPLAY=$display "$@"; }
-# The open menu: Wine maps it as an override-redirect window of the program's class.
-menu_window() { x xdotool search --onlyvisible --classname '^lumiva-wallpaper.exe$' 2>/dev/null | head -n 1; }
-menu_open() { [[ -n $(menu_window) ]]; }
-window_geometry() { # "X Y W H"
-  x xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
-}
-# The middle (screen y) of each line in a menu in the picture FILE, top down: the rows with
-# ink, in runs of at least 5 (a separator is thinner), inside the menu's border.
-menu_rows() { # FILE X Y W H
-  local file=$1 mx=$2 my=$3 mw=$4 mh=$5
-  convert "$file" -crop "$((mw - 8))x$((mh - 4))+$((mx + 4))+$((my + 2))" +repage -colorspace gray \
-    -threshold 75% -negate -resize "1x$((mh - 4))!" -depth 8 txt:- |
-    awk -v top=$((my + 2)) -F'[,:() ]+' 'BEGIN { start = -1 } NR > 1 { row = $2; ink = $4 > 4 }
-      ink && start < 0 { start = row }
-      !ink && start >= 0 { if (row - start >= 5) print top + int((start + row - 1) / 2); start = -1 }'
-}
-# Right click on the icon, then a click on the menu's line number N (1 = the first line,
-# -1 = the last). Keys do not reach a menu under Wine here (the popup never has the X
-# keyboard focus), so the line is found in a screenshot and clicked. SHOT keeps the open menu.
-choose() { # N [SHOT]
-  local n=$1 shot=${2:-$work/menu-$1.png} menu geo mx my mw mh rows row
-  "$td" click-tray "$D" 3 5 >/dev/null || return 1
-  eventually 10 menu_open || return 1
-  menu=$(menu_window)
-  sleep 0.5                  # drawn
-  x xdotool mousemove 10 10  # no line lit up under the pointer, no tooltip over the menu
-  sleep 0.5
-  geo=$(window_geometry "$menu")
-  read -r mx my mw mh <<<"$geo"
-  local deadline=$(($(now_ms) + 5000))   # a busy machine may draw it late
-  while :; do
-    "$td" screenshot "$D" "$shot"
-    mapfile -t rows < <(menu_rows "$shot" "$mx" "$my" "$mw" "$mh")
-    ((${#rows[@]} >= (n < 0 ? 1 : n) || $(now_ms) > deadline)) && break
-    sleep 0.3
-  done
-  echo "# menu at $geo, lines at ${rows[*]}"
-  ((${#rows[@]} > 0)) || return 1
-  if ((n < 0)); then row=${rows[-1]}; else row=${rows[n - 1]:-}; fi
-  [[ -n $row ]] || return 1
-  x xdotool mousemove $((mx + mw / 2)) "$row" click 1
-}
+source "$root/tests/e2e/wine.sh"
 
 "$td" start "$D" >/dev/null || { not_ok "the test desktop starts"; summary; exit 1; }
-display=$(in_d sh -c 'echo "$DISPLAY"')
+wine_desktop_started
 
 # --- a fresh prefix and the silent install --------------------------------------------------
-t0=$(now_ms)
-# On a loaded machine a new prefix now and then fails half-made ("could not load
-# kernel32.dll"): a second try on a clean folder.
-make_prefix() {
-  local attempt
-  for attempt in 1 2; do
-    w timeout 120 wineboot -i && return 0
-    echo "# the Wine prefix failed to come up (try $attempt)"
-    w wineserver -k 2>/dev/null
-    rm -rf "$prefix"
-  done
-  return 1
-}
-check "a fresh Wine prefix is made" make_prefix
-echo "# prefix made in $(($(now_ms) - t0)) ms"
-check "the installer runs silently (/S)" w timeout 120 wine "$setup" /S
-programs=$(w wine cmd /c echo '%LOCALAPPDATA%\Programs\LumivaWallpaper' 2>/dev/null | tr -d '\r')
-folder=$(unix_path "$programs")
-echo "# installed into $programs ($folder)"
-for f in lumiva-wallpaper.exe lumiva-wallpaper-ad.exe Uninstall.exe Qt6Core.dll platforms/qwindows.dll; do
+install_program "$setup"
+for f in lumiva-wallpaper.exe lumiva-wallpaper-ad.exe Uninstall.exe Qt6Core.dll platforms/qwindows.dll \
+  imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll; do
   check "the install folder has $f" test -f "$folder/$f"
 done
 [[ -f $folder/lumiva-wallpaper.exe ]] || { summary; exit 1; }
@@ -162,21 +76,18 @@ check "one copy is left running" test "$(wine_pids lumiva-wallpaper.exe | wc -l)
 check "with its icon in the tray" test -n "$("$td" tray-icon "$D" 0)"
 
 # --- 下一个 --------------------------------------------------------------------------------------
-ini=$folder/Wallpaper.ini
-before=$(wallpaper)
-index_before=$(sed -n 's/^CurrentIndex=//p' "$ini" 2>/dev/null | tr -d '\r')
-echo "# before: wallpaper '$before', CurrentIndex '${index_before}'"
+index_before=$(current_index)
+echo "# before: wallpaper '$(wallpaper)', CurrentIndex '${index_before}'"
 # The menu: a separator, 自动更换壁纸, 上一个, 下一个, …, 退出程序 last.
 check "a right click opens the program's menu, 下一个 is clicked" choose 3 "$work/menu.png"
 cp "$work/menu.png" "$keep/e2e_windows_menu.png" 2>/dev/null
-changed() { local now; now=$(wallpaper); [[ -n $now && $now != "$before" ]]; }
-check "下一个 changes the wallpaper Wine records" eventually 10 changed
-after=$(wallpaper)
-echo "# after: wallpaper '$after'"
-index_after() { sed -n 's/^CurrentIndex=//p' "$ini" 2>/dev/null | tr -d '\r'; }
-index_moved() { local now; now=$(index_after); [[ -n $now && $now != "$index_before" ]]; }
-check "and moves the cursor in Wallpaper.ini" eventually 5 index_moved
-echo "# CurrentIndex now '$(index_after)'"
+names=(red lime blue)
+expected=$(((${index_before:-0} + 1) % 3))
+want='C:\pics\'${names[expected]}.bmp
+check "下一个 sets the next picture, $want, as the wallpaper Wine records" eventually 10 is_wallpaper "$want"
+echo "# after: wallpaper '$(wallpaper)'"
+check "and moves the cursor in Wallpaper.ini to $expected" eventually 5 index_is "$expected"
+echo "# CurrentIndex now '$(current_index)'"
 
 # --- exit ---------------------------------------------------------------------------------------
 choose -1 || echo "# the menu did not open for 退出程序"
