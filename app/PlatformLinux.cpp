@@ -3,6 +3,7 @@
 #include "app/Platform.h"
 
 #include "gui/ReloadService.h"
+#include "gui/Services.h"
 #include "gui/TrayWindow.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/XdgSessionStore.h"
@@ -26,6 +27,11 @@ std::unique_ptr<SessionStore> Platform::createSessionStore() const
 std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 {
     return ::createDesktopWallpaper();
+}
+
+std::unique_ptr<Shell> Platform::createShell() const
+{
+    return std::make_unique<DesktopShell>();
 }
 
 void Platform::offerReload(TrayWindow *window) const

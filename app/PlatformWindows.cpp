@@ -3,13 +3,33 @@
 // shell's taskbar for the corner window.
 #include "app/Platform.h"
 
+#include "gui/Services.h"
 #include "gui/TrayWindow.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 #include "platform/windows/RegistrySessionStore.h"
 #include "platform/windows/ReloadMessageWindow.h"
+#include "platform/windows/ShellOpen.h"
 #include "platform/windows/ShellTaskbar.h"
 #include "platform/windows/SingleInstance.h"
 #include "platform/windows/SystemParametersWallpaper.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace {
+
+// Folders and addresses go to the shell on a thread of their own: a shell that waits on a
+// folder window's DDE answer never holds up the tray menu.
+class ShellExecuteShell final : public Shell {
+public:
+    void openFolder(const QString &folder) override { shellOpenDetached(QDir::toNativeSeparators(folder)); }
+    void openUrl(const QString &url) override
+    {
+        shellOpenDetached(QUrl(url).toString(QUrl::FullyEncoded));
+    }
+};
+
+} // namespace
 
 Platform::Platform() = default;
 Platform::~Platform() = default;
@@ -36,6 +56,11 @@ std::unique_ptr<SessionStore> Platform::createSessionStore() const
 std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 {
     return std::make_unique<SystemParametersWallpaper>();
+}
+
+std::unique_ptr<Shell> Platform::createShell() const
+{
+    return std::make_unique<ShellExecuteShell>();
 }
 
 void Platform::offerReload(TrayWindow *window) const

@@ -85,9 +85,16 @@ Function ${un}EndRunningCopy
   MessageBox MB_OKCANCEL|MB_ICONQUESTION "${APP_NAME}正在运行。要结束它并继续吗？" /SD IDOK IDOK end
   Abort
   end:
+    ; The mutex goes before the process has let go of its DLLs: wait for the process itself.
     FindWindow $2 "${APP_KEY}"
     ${If} $2 != 0
+      System::Call 'user32::GetWindowThreadProcessId(p r2, *i .r4)'
+      System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r4) p .r5'
       SendMessage $2 ${WM_CLOSE} 0 0 /TIMEOUT=5000
+      ${If} $5 P<> 0
+        System::Call 'kernel32::WaitForSingleObject(p r5, i 10000)'
+        System::Call 'kernel32::CloseHandle(p r5)'
+      ${EndIf}
     ${EndIf}
     ${For} $3 1 100
       Call ${un}ProgramRunning

@@ -58,12 +58,12 @@ convert -size 64x48 xc:'#00ffff' "GIF:$pics/add/anim"
 convert -size 64x48 xc:'#8000ff' "PNG:$pics/add/shot"
 cp "$helper" "$prefix/drive_c/helper.exe"
 opened=$prefix/drive_c/opened.txt
-# Wine's shell opens a folder (class Folder) by DDE to its own explorer first; without the
-# DDE entry it runs the command.
+# Wine's shell opens a folder (class Folder) by DDE to its own explorer first, and may wait
+# for its answer a long time; without the DDE entry it runs the command. The entry stays
+# until the program has shown that such a wait does not hold up its menu.
 for class in Folder Directory; do
   w wine reg add "HKCR\\$class\\shell\\open\\command" /ve /d 'C:\helper.exe record C:\opened.txt "%1"' /f >/dev/null 2>&1
 done
-w wine reg delete 'HKCR\Folder\shell\open\ddeexec' /f >/dev/null 2>&1
 
 # A list file as the program writes it: GB2312, paths given in UTF-8 here.
 list_bytes() { # PATH...
@@ -204,6 +204,22 @@ last_opened() { [[ -f $opened ]] && tail -n 1 "$opened" | sed 's/"$//; s/\\$//';
 opened_lines() { [[ -f $opened ]] && wc -l <"$opened" || echo 0; }
 same_folder() { [[ ${1,,} == "${2,,}" ]]; }
 opened_more() { (($(opened_lines) > before)); }
+# First with Wine's own DDE entry: the shell's wait on its explorer must not hold up the
+# program (the tray menu and the dialogs still answer).
+# Wine's shell reports the failed DDE conversation in a box of its own, shown by the thread
+# that asked; the program's menu and dialogs answer meanwhile.
+choose_sub 4 2
+eventually 15 has_window Error || echo "# the shell showed no DDE error box"
+choose 7
+check "while the shell waits on a folder window's DDE answer, the menu still answers (关于 opens)" \
+  eventually 10 has_window 关于
+keys_to 关于 Return
+eventually 10 no_window 关于
+if has_window Error; then
+  keys_to Error Return
+  check "the shell's box closes" eventually 10 no_window Error
+fi
+w wine reg delete 'HKCR\Folder\shell\open\ddeexec' /f >/dev/null 2>&1
 before=$(opened_lines)
 choose_sub 4 2
 eventually 10 opened_more

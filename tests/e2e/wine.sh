@@ -63,8 +63,15 @@ install_program() { # SETUP.EXE
 }
 
 # The open menus: Wine maps each as an override-redirect window of the program's class
-# (the main menu first, then a submenu).
-menu_windows() { x xdotool search --onlyvisible --classname '^lumiva-wallpaper.exe$' 2>/dev/null; }
+# (the main menu first, then a submenu); the program's dialogs and message boxes are managed
+# windows of the same class.
+menu_windows() {
+  local id
+  for id in $(x xdotool search --onlyvisible --classname '^lumiva-wallpaper.exe$' 2>/dev/null); do
+    x xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
+  done
+  return 0
+}
 menu_window() { menu_windows | head -n 1; }
 menu_open() { [[ -n $(menu_window) ]]; }
 menu_closed() { [[ -z $(menu_window) ]]; }

@@ -1,0 +1,56 @@
+#include "platform/windows/ShellOpen.h"
+
+#include "platform/windows/WinHandle.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// The shell's verbs may use COM objects that need a single-threaded apartment.
+class ComApartment {
+public:
+    ComApartment()
+        : m_initialized(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+    {
+    }
+    ~ComApartment()
+    {
+        if (m_initialized)
+            ::CoUninitialize();
+    }
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+private:
+    bool m_initialized;
+};
+
+} // namespace
+
+bool shellOpen(const QString &target)
+{
+    const ComApartment apartment;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // The thread ends right after the call: let the shell finish its work (DDE) before it returns.
+    info.fMask = SEE_MASK_NOASYNC;
+    info.lpFile = win::wide(target);
+    info.nShow = SW_SHOWNORMAL;
+    return ::ShellExecuteExW(&info) != FALSE;
+}
+
+bool shellOpenDetached(const QString &target)
+{
+    try {
+        // Detached: nothing waits for the shell; a thread still waiting when the program
+        // ends is ended with it.
+        std::thread([target] { shellOpen(target); }).detach();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
