@@ -6,7 +6,7 @@
 # UndefinedBehaviorSanitizer (`make test-asan` alone), then the Windows build's tests under
 # Wine (`make test-windows` alone); after each ctest run scripts/check-skips lists the tests
 # that skipped, and with CI=true fails on any not in tests/accepted-skips. `make test-unit`:
-# the unit tests alone, in a few minutes. `make fuzz` runs the fuzz targets. `make windows`:
+# the unit tests alone, with the run set only. `make fuzz` runs the fuzz targets. `make windows`:
 # the Windows program's folder, zip and installer in build-windows/.
 BUILD_DIR ?= build
 PRESET    ?= default
