@@ -42,6 +42,14 @@ run 'tst_plain' linux true
 check "CI=true: no skip, no failure" rc 0
 check "  and says so" says "was skipped"
 
+# The Windows build's tests write their output to tests/qtest/NAME.txt as well (under Wine it
+# does not reach ctest): a skip there counts the same.
+mkdir -p "$work/build/tests/qtest"
+printf '%s\n' 'SKIP   : TestPlain::works() no display here' >"$work/build/tests/qtest/tst_plain.txt"
+CI=true "$root/scripts/check-skips" "$work/build" windows >"$work/out" 2>&1
+check "CI=true: a skip in a test's own output file fails the run" test $? = 1
+check "  and is named" says "SKIPPED: tst_plain works: no display here"
+
 rm -rf "$work/build"
 mkdir -p "$work/build"
 CI=true "$root/scripts/check-skips" "$work/build" linux >"$work/out" 2>&1
