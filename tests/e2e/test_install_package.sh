@@ -73,7 +73,8 @@ folder=/usr/lib/lumiva-wallpaper
 for f in /usr/bin/lumiva-wallpaper $folder/lumiva-wallpaper $folder/lumiva-wallpaper-ad \
   $folder/Wallpaper/{1,2,3,4,5}.JPG /usr/share/applications/lumiva-wallpaper.desktop \
   /usr/share/icons/hicolor/scalable/apps/lumiva-wallpaper.svg \
-  /usr/share/metainfo/com.lumiva.Wallpaper.metainfo.xml; do
+  /usr/share/metainfo/com.lumiva.Wallpaper.metainfo.xml /usr/share/man/man1/lumiva-wallpaper.1.gz \
+  /usr/share/doc/lumiva-wallpaper/{copyright,changelog.Debian.gz}; do
   check "it installs $f" grep -qx "$f" "$work/package-files"
 done
 check "the entry starts /usr/bin/lumiva-wallpaper" \

@@ -45,9 +45,10 @@ expected=(
   share/applications/lumiva-wallpaper.desktop
   share/icons/hicolor/scalable/apps/lumiva-wallpaper.svg
   share/metainfo/com.lumiva.Wallpaper.metainfo.xml
+  share/man/man1/lumiva-wallpaper.1.gz share/doc/lumiva-wallpaper/copyright
 )
 listed=$(sed "s|^$prefix/||" "$folder/.install_manifest.txt" 2>/dev/null | LC_ALL=C sort)
-check "it installs the program, its helper, the five pictures, a link, the entry, icon and metadata" \
+check "it installs the program and helper, the pictures, a link, entry, icon, metadata, man page, licence" \
   test "$listed" = "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)"
 [[ $listed == "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ]] || sed 's/^/# installed: /' <<<"$listed"
 check "~/.local/bin/lumiva-wallpaper leads to the program" test "$(readlink -f "$prefix/bin/lumiva-wallpaper")" = "$exe"
