@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and other freedesktop.org desktops: XDG autostart, the session bus, the wallpaper back
 // end picked for the running desktop.
 #include "app/Platform.h"

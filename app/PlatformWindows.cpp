@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the registry for autostart, a named mutex for the one copy, SystemParametersInfoW
 // for the wallpaper, a hidden window of class "LumivaWallpaper" answering WM_USER + 1, and the
 // shell's taskbar for the corner window.

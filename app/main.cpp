@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: one copy per login session, then the tray window until the menu's exit.
 #include "app/Application.h"
 #include "app/Platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes to text without losing a character. QString::fromUtf8, fromLocal8Bit, QString(QByteArray)
 // and QCoreApplication::arguments() all drop a U+FEFF at the start of every string they make,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Resident memory around one showing of the corner window, in the test desktop with the
 # page from a loopback server. The program side is e2e_ad_driver: the tray program's
 # schedule and launcher, linked like the program (the app layer, no web engine).

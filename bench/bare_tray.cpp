@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for bench/windows_tray.sh: a bare Qt tray program, built the same way as the
 // wallpaper program (same toolchain, same Qt, same folder of DLLs), with an icon and a menu
 // and nothing else.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compares the wallpaper's JPEG-to-BMP conversion (jpeg2bmp) with libjpeg-turbo's djpeg
 # using the same decoder settings, on colour and greyscale, baseline and progressive test
 # pictures of 1920x1080, 3840x2160 and 7680x4320; then on 3840x2160 photos carrying an EXIF

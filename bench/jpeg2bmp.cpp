@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // jpeg2bmp SOURCE DEST: runs the wallpaper's JPEG-to-BMP conversion on one file, so that
 // bench/convert.sh can time it and compare its output with djpeg's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // listscale N FOLDER: how the picture list scales. Writes a list of N entries to
 // FOLDER/PictureList.xml through the program's code and prints, as one tab-separated line:
 //   N, file bytes, save ms, load ms, step us, resident MB after loading

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the picture list scales: lists of 1000, 100000 and 1000000 entries (or the sizes
 # given), each in a fresh folder, through the program's own code (bench/listscale.cpp).
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory and idle cost of the tray program, in the test desktop:
 #   - time from start to the tray icon being registered with the StatusNotifierWatcher,
 #   - resident memory 10 s after start, and after 100 steps of "下一个",

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start to tray icon and resident memory of the Windows program under Wine, beside a bare Qt
 # tray program (bench/bare_tray.cpp) built the same way and started from the same folder of
 # DLLs, in the test desktop with a Wine prefix of its own. The two take turns, RUNS times each.

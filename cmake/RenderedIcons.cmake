@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's Qt has no SVG module, so the icons go into the program as PNG pictures
 # drawn from the same SVG files (rsvg-convert, when configuring), under the resource names the
 # code and the forms use (":/icons/next.svg" stays the name; the picture format is read from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one store of every persistent setting. Nothing is cached: each getter reads the store
 // when it is called and each setter writes through at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The orientation tag of a camera picture: how its stored pixels must be turned to be seen
 // upright.

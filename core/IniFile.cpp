@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/IniFile.h"
 #include "base/Errors.h"
 #include "base/Utf8Text.h"

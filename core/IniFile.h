@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A profile-style INI file: section and key names compare without regard to case, every read
 // goes to the file, and a write keeps every other line of the file as it was.

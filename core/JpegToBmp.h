@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decodes a JPEG file and writes it as an uncompressed, bottom-up BMP.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checked access to a picture list: out-of-range indexes raise the list index error
 // instead of Qt's assertion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ordered picture list and its cursor. The cursor is the stored "CurrentIndex" setting,
 // read and written at every use; storing the list is left to descendants.

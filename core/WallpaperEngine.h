@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine: owns the picture list, moves its cursor on request and hands the current
 // picture to the desktop, decoding a JPEG into "Wallpaper.bmp" first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The session-bus method other programs call to make the running copy read
 // "PictureList.xml" again:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tray window asks of the desktop, behind small interfaces so that tests can answer
 // message boxes, see balloons and catch folder openings without a real desktop.

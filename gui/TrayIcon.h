@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The icon in the notification area: the program's icon, its tooltip, the menu on a left or a
 // right click, and balloons. Balloons go to the desktop's notification service when one runs

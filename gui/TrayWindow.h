@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's main window. It is never shown while a tray is there: it lives behind the tray
 // icon, owns the wallpaper engine, runs the change timer and turns the engine's notices into

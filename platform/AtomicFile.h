@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replaces a file as a whole: the new content goes to a temporary file in the same folder,
 // is flushed to disk and renamed over the old one. A crash, a full disk or a size limit at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Per-user state that lives outside the program's folder: whether the program starts
 // with the session, and how often it has been started. One implementation per platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system taskbar on the primary monitor, as the shell reports it. The rectangles are in
 // the monitor's own pixels, which are not the desktop coordinates windows are placed in when

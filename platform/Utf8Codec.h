@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text in a named character encoding to and from UTF-8. The list file is kept in GB2312; on
 // Linux iconv converts it (platform/linux), on Windows the system's code page 936 limited to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about dialog: the program's name and version, the maker's contact lines and a home
 // page link that opens in the user's browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the three dialogs share: their window frame and place, their fonts, and the way their
 // event handlers run.

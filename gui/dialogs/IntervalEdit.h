@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The number field of the change interval: whole minutes, typed as digits only. A number
 // below the minimum is raised to it when the field is read, not put back to the last value.

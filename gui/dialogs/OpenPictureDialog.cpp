@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/OpenPictureDialog.h"
 
 #include "gui/dialogs/PicturePreview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open-picture dialog: Qt's own file dialog (not the desktop's, which has no room for a
 // preview) with the picture under the cursor shown beside the file list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list box of picture paths: several items selectable, a fixed item height, and a
 // sideways scroll range of at least a given width, so long paths can be read to the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture settings dialog: the user edits a copy of the picture list in the list box,
 // previews entries, and hands the edited list to the engine with "保存".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture preview of the picture settings dialog and of its open-picture dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system settings dialog: start with the session, random order and the change interval.
 // Shows the stored values; saving stores them and retimes the running change timer.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 
 # Fills the shippable folder (cmake -P): both executables, the Qt DLLs and plugins they use,

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer: per user, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\LumivaWallpaper, with a Start-menu entry and an uninstaller.
 ;

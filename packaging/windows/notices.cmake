@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.25)
 
 # Puts the licences into the shippable folder deploy.cmake has just filled (cmake -P): the

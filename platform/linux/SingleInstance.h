@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One copy of the program per login session. The claim is the well-known name on the
 // session bus, which the bus releases when a copy dies, so a crash leaves nothing stale.

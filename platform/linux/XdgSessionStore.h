@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Freedesktop version: the autostart entry $XDG_CONFIG_HOME/autostart/LumivaWallpaper.desktop
 // and the start counter in $XDG_CONFIG_HOME/LumivaWallpaper/RunTimes.

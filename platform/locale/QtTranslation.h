@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program speaks Simplified Chinese only, so Qt's own texts (standard buttons, the file
 // dialog, the edit fields' context menus) must too, whatever the session's locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Make this file the desktop wallpaper and keep that choice": what the engine asks of the desktop.
 

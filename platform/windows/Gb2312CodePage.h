@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GB2312 through the system's code page 936: the characters come from Windows' own table
 // (MultiByteToWideChar), the set of codes from GB2312 itself. Code page 936 is GBK, a superset;

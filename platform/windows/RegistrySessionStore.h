@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows version: the Run value "LumivaWallpaper" (REG_SZ, the executable's full path without
 // quotes) under HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run, and the start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's window for other programs: a hidden top-level window of the window class
 // "LumivaWallpaper" (title "LumivaWallpaper") that answers WM_USER + 1 (0x0401) with a reload

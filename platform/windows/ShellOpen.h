@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands a folder or an address to the shell (ShellExecuteExW, the default verb) on a thread of
 // its own. The shell may first try to reach the program that shows folders by DDE and wait a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows taskbar as the shell reports it: its rectangle and edge (SHAppBarMessage with
 // ABM_GETTASKBARPOS) and whether it hides itself (ABM_GETSTATE).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One copy of the program per logon session: the named mutex "LumivaWallpaper" (in the
 // session's own namespace). The system drops it with the last handle, so a copy that dies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows desktop: SystemParametersInfoW(SPI_SETDESKWALLPAPER), stored in the user's
 // profile and announced to running programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owning wrappers for the Win32 handles the platform layer uses, and the one conversion
 // every wide call needs (QString is UTF-16, as wchar_t is on Windows).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GSettings desktops (GNOME family, MATE and UKUI, Cinnamon) against their real schemas,
 // stored with GIO's keyfile back end in a private home; every key is read back by the
 // gsettings tool, as a second program would see it.

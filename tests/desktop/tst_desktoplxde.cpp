@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LXDE against the real pcmanfm drawing the desktop on a private X server: the picture is
 // drawn, kept in pcmanfm's profile, and a new picture under the same path shows too.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LXQt against the real pcmanfm-qt drawing the desktop on a private X server and session
 // bus: the picture drawn, the settings it keeps, and the picture after a new login.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MATE (and UKUI 3) the way a session runs it: GSettings stored by dconf, through the real
 // dconf-service on a private session bus, and caja drawing the desktop on a private X
 // server. The key is read back by the gsettings tool and the picture from the screen.

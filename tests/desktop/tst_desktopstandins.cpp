@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktops Debian 12 cannot run here (KDE Plasma, Deepin, Hyprland) and the desktop portal:
 // small stand-ins on a private session bus (or on PATH, for hyprctl) record what the back
 // end sends, and each test checks exactly that.

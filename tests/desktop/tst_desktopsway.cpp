@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sway against the real compositor: headless sway runs as an ordinary user (created for
 // the test when it runs as root, as CI does), the picture is read back from the screen with
 // grim, and a new sway that includes our file shows the kept picture at its start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain X11 sessions: the root picture is ours to keep. A new picture under the same path
 // shows, and after a "logout" (a new X server) the kept picture comes back at start, but
 // only on a root nobody has given a picture yet.

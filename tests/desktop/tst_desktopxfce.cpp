@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XFCE against the real xfconfd (activated on a private session bus) and xfdesktop drawing
 // on a private X server: the channel's properties and the drawn pixels both change.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain X11 back end against a private Xvfb: what ends up on the root window, what is
 // published for other programs, and that replaced pixmaps do not pile up in the server.
 

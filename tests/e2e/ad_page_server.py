@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The advertisement server for the corner window's end-to-end test, on loopback only.
 
 Serves one page, a plain coloured area the test can find on a screenshot, for every path

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the install tests (sourced, after lib.sh): the test desktop's tray, the
 # installed program's process and its tray menu. Needs $td (scripts/test-desktop) and $D.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts: counted checks, bounded polling, and a program folder
 # of its own in a test desktop. Source it after setting `td` (scripts/test-desktop) and `D`
 # (the desktop's folder); end the script with `summary`.

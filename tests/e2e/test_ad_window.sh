@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The corner window end to end, in the test desktop (scripts/test-desktop), with its page
 # from a small HTTP server on 127.0.0.1:
 #   - the schedule starts the helper, the page is requested once, with rnd=100;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The test desktop (scripts/test-desktop) checked from outside and, through a tiny tray
 # program, from inside: the panel and its status tray, the work area, notifications,
 # tray clicks, screenshots, several desktops at once, and that `stop` and `run` leave

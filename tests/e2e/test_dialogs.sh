@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three dialogs of the real program in the test desktop, opened from the tray menu as a
 # user does: each shows up with its caption and client size, centred, and is left as a
 # screenshot (./e2e_dialog_*.png, the build's tests folder under ctest) to be looked at.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real GNOME Shell: headless, Wayland, two virtual monitors, Debian's
 # AppIndicator extension for the tray. The program (through Xwayland) picks the GNOME back
 # end by itself; "下一个" is chosen from its tray menu over D-Bus, the way the extension's

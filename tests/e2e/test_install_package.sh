@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, from `make package`'s cpack step to its removal: it declares what it
 # needs, apt installs it, the menu in the test desktop starts the program from its read-only
 # folder below /usr, the program keeps its files and the first-start pictures in the user's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The per-user install in the test desktop, as a user goes through it: `make install`'s step
 # puts the program into ~/.local without root, the menu finds its entry (gtk-launch starts it
 # by its desktop id, as a menu does), it runs there with its icon in the tray and keeps its

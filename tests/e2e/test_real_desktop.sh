@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real desktop with two monitors, as a user runs it: the desktop's
 # own session is up first, the program starts inside it and picks its back end by itself,
 # and "下一个" is chosen from its tray menu over D-Bus, the way the desktop's tray chooses

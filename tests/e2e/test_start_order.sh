@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program starts before the desktop's own shell, as it may at login: it falls back to
 # painting the root window. Once the shell is on the bus, "下一个" goes to the shell and
 # shows on screen (the shell's desktop window covers the root window: a change painted

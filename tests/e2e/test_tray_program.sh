@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in the test desktop, driven as a user would: a second copy ends, the
 # first-start greeting reaches the notification daemon, the menu (the panel's copy over
 # D-Bus and the program's own on a left click) has every caption, "下一个" and "上一个"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A portrait phone photo, stored sideways with the EXIF orientation 6 as phones write it,
 # becomes an upright wallpaper in the test desktop: the real program steps to it from its
 # tray menu, and the root window shows the picture the way a viewer shows it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every item of the installed Windows program's menu and its three dialogs, under Wine, in a
 # test desktop of its own with a fresh prefix, each checked by its exact outcome: the picture
 # Wine records as the wallpaper (HKCU\Control Panel\Desktop, Wallpaper), the cursor in

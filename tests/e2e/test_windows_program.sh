@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program under Wine, installed the way a user installs it, in a test desktop of
 # its own (scripts/test-desktop) with a fresh Wine prefix:
 #   - the installer runs silently (/S) into %LOCALAPPDATA%\Programs\LumivaWallpaper;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts of the Windows program under Wine, sourced after lib.sh
 # and in_own_test_desktop: a fresh Wine prefix in the test desktop, the silent install, the
 # program's processes, the wallpaper Wine records, and the tray menu chosen by clicks.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of the build passes lintian without an error or a warning. It is made
 # here the way `make package` makes it (cpack in the build, which is already built), into a
 # folder of its own, so the build's own package file stays as it was.

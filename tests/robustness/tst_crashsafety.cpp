@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program killed while it saves: tests/crashwriter saves the settings file, the list file
 // and the bitmap in a loop, and is killed with SIGKILL at random moments. Afterwards each
 // file is one complete version, never a mix or a cut-off one.

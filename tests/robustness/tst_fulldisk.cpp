@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every save of the program on a disk that takes no more: it fails with its own message,
 // the file it would have replaced stays whole, and once there is room again the same save
 // goes through. Two ways to run out: a file-size limit (RLIMIT_FSIZE, always available) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the desktop back end tests share: a private X server, a private session bus, a
 // private home, desktop programs run under them, and reading back what the screen shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // files the user may not read. The tests run as root, whom permission bits do not stop:
 // while a permissionBitsHold lives, the calling thread works without the capabilities that

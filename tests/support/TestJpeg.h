@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JPEG pictures made on the spot with libjpeg, for tests that need real files of every kind.
 // libjpeg's default error handling stays: these only ever see what the test asks for, so

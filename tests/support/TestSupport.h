@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private program folder and config home for one test, installed as the process-wide
 // settings store, so no test touches the real user's files.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/check-skips on the JUnit file of a real ctest run (tests/fixtures/skips): a skip it
 # does not accept fails the run with CI=true and is only listed without it; accepted skips
 # count per platform.

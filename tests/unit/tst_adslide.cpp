@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corner window's place, its slide and the helper's command line, without the web engine.
 #include "ad/AdCommandLine.h"
 #include "ad/AdPlacement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/TestSupport.h"
 #include "core/Config.h"
 #include "base/Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picking the back end from the session's environment, our fresh copies of the picture,
 // and back ends that fail without a word.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The back end picked again while it is a fallback: a desktop whose shell comes up after
 // the program still gets the pictures, and once the session's first choice is in use
 // nothing is probed any more.

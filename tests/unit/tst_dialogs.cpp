@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three dialogs of the tray menu, driven through their widgets on a tray window whose
 // services are test doubles.
 

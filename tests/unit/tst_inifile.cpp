@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifdef _WIN32   // before any Qt header: Q_OS_WIN is not known yet
 #include "platform/windows/WinHandle.h"
 #else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmaps the conversion writes for a few fixed JPEGs, compared byte for byte (by their
 // SHA-256) with the ones the Linux build wrote when the list was made. The same test runs in
 // the Windows build under Wine: a Windows program must put the very same wallpaper on the

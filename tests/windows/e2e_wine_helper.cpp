@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the end-to-end run under Wine needs from a Windows program of its own, without Qt:
 //   e2e_wine_helper reload            another program that rewrote the picture list: posts
 //                                     WM_USER + 1 to the running copy (status 2: no window)

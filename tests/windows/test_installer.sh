@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installer under Wine, silently: installs per user into
 # %LOCALAPPDATA%\Programs\LumivaWallpaper with its Start-menu entry and its entry in the
 # list of installed programs; a silent uninstall removes all of that and the autostart

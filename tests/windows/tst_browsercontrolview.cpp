@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corner window's page on Windows: the browser control's container (ATL's "AtlAxWin"
 // window) lives inside the shown window, fills the page's area, follows its size and goes
 // with the window. Needs the real windows platform: the container is a native child window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files on Windows: beside the executable when it may write there,
 // else %LOCALAPPDATA%\LumivaWallpaper\.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-file writer on Windows: what the folder holds after a save, after a failed one and
 // after a writer that was killed half-way.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GB2312 through code page 936 against the Linux build's converter: every two-byte code of
 // GB2312's range, decoded and encoded, must give what iconv gives (the table is written by
 // iconv when the test is built), apart from the two positions where Windows' table names a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reload message as another program sends it: the window found by its class name, the
 // message reaching the program's callback, and the sender never waiting on the reload.
 

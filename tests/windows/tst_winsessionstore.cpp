@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry half of the settings: the Run value and the start counter, their types, and
 // keys that are missing or closed to us. Each test works in keys of its own under
 // HKEY_CURRENT_USER\Software\LumivaWallpaperTests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's taskbar as the corner window's schedule asks for it: a rectangle on the primary
 // monitor along the edge the shell names, or no taskbar at all; and the corner window, placed
 // from that answer, on the screen and clear of the bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy per logon session: the named mutex, held by this process or by another one, and
 // given up when its holder ends however it ends.
 

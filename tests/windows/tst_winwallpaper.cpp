@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wallpaper call read back two ways: from the system (SPI_GETDESKWALLPAPER) and from the
 // user's profile, where SPIF_UPDATEINIFILE keeps it (HKCU\Control Panel\Desktop "Wallpaper").
 

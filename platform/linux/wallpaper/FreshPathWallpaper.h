@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands the desktop a fresh copy of the picture at every change (see WallpaperFiles), so
 // a new picture under a path the desktop already shows still appears.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hyprland: hyprpaper, told through hyprctl, shows the picture on every monitor; its own
 // config file (hyprpaper.conf) brings it back at the next login.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LXDE: pcmanfm draws the desktop; "pcmanfm --set-wallpaper" hands the picture to the
 // running instance, which keeps it in its profile's desktop-items file.

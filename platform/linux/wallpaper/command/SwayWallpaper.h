@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // sway and other compositors that speak its IPC: "swaymsg output * bg PATH fill" shows the
 // picture at once; a file of ours, which the user's sway config includes, brings it back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Deepin V20 (com.deepin.daemon.*) and V23+ (org.deepin.dde.*): the Appearance daemon
 // shows and keeps one picture per monitor.

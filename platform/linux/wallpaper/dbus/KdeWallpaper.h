@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // KDE Plasma 5 and 6: a script for plasmashell sets org.kde.image's picture on every
 // desktop containment (every screen and activity); Plasma keeps it in its own config.

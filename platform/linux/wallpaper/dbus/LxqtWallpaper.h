@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LXQt: pcmanfm-qt draws the desktop and takes a new wallpaper over the session bus; it
 // keeps it in its profile's settings.conf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop portal's Wallpaper interface: for sessions none of the other back ends knows,
 // where the portal's desktop part implements it. The portal's back end keeps the choice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // XFCE: xfdesktop draws what xfconf's channel "xfce4-desktop" names, one picture per
 // monitor and workspace; xfconfd keeps the channel across logins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Desktops that keep their wallpaper in GSettings (stored by dconf): the GNOME family,
 // MATE (and UKUI 3), Cinnamon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/wallpaper/x11/X11KeptWallpaper.h"
 
 #include "platform/linux/wallpaper/WallpaperSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain X11 with memory: the X server forgets the root's picture at logout, so the last
 // picture shown is kept in a copy of ours, and shown again when the program starts on a

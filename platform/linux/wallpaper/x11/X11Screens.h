@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What desktops that keep a picture per monitor and workspace need to know of the X screen.
 
