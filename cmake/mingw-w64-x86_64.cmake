@@ -1,4 +1,3 @@
-# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the posix thread model, which
 # std::thread and Qt need). Libraries built for Windows elsewhere (Qt, libjpeg-turbo,
 # libxml2: scripts/build-windows-deps) are found through CMAKE_PREFIX_PATH /
