@@ -30,9 +30,9 @@ private:
     bool m_initialized;
 };
 
-} // namespace
-
-bool shellOpen(const QString &target)
+// What the detached thread runs: the call with an apartment of its own. A failure is the
+// shell's to report (it shows its own box), as it was on the tray window's thread.
+void shellOpen(const QString &target)
 {
     const ComApartment apartment;
     SHELLEXECUTEINFOW info{};
@@ -41,8 +41,10 @@ bool shellOpen(const QString &target)
     info.fMask = SEE_MASK_NOASYNC;
     info.lpFile = win::wide(target);
     info.nShow = SW_SHOWNORMAL;
-    return ::ShellExecuteExW(&info) != FALSE;
+    ::ShellExecuteExW(&info);
 }
+
+} // namespace
 
 bool shellOpenDetached(const QString &target)
 {

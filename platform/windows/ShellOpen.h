@@ -10,7 +10,3 @@
 // The target as ShellExecute takes it: a path with the system's separators, or a URL. Returns
 // at once; false when the thread could not be started.
 bool shellOpenDetached(const QString &target);
-
-// The same on the calling thread, which must not have COM initialized in another model: what
-// the detached thread runs. True when the shell carried it out.
-bool shellOpen(const QString &target);
