@@ -79,11 +79,13 @@ int main(int argc, char *argv[])
         return loadOnly(QFile::decodeName(argv[2]));
     const int count = std::atoi(argv[1]);
     const QString folder = QFile::decodeName(argv[2]);
-    setConfig(std::make_unique<Config>(folder, folder + QStringLiteral("/lumiva-wallpaper"),
-                                        std::make_unique<XdgSessionStore>(folder + QStringLiteral("/config"))));
-    config().setRunTimes(1);
+    Config settings(folder, folder + QStringLiteral("/lumiva-wallpaper"),
+                    std::make_unique<XdgSessionStore>(folder + QStringLiteral("/config")));
+    settings.setRunTimes(1);
+    const ProgramFiles files = ProgramFiles::in(folder);
+    const text::SystemUtf8Codecs codecs;
 
-    const QString listFile = PictureListFile::fileName();
+    const QString listFile = files.pictureList;
     const int runs = count <= 100000 ? 5 : 2;
     double saveMs = 0;
     {
@@ -101,9 +103,9 @@ int main(int argc, char *argv[])
 
     // The engine as the program holds it; a step costs the same wherever the cursor is.
     NoDesktop desktop;
-    WallpaperEngine engine(desktop);
+    WallpaperEngine engine(desktop, settings, files, codecs);
     const double residentMb = memoryMb("VmRSS");
-    config().setCurrentIndex(count / 2);
+    settings.setCurrentIndex(count / 2);
     const int steps = 300;
     QElapsedTimer t;
     t.start();

@@ -19,12 +19,6 @@ namespace {
 
 const QString kSection = QStringLiteral("System");
 
-std::unique_ptr<Config> &globalConfig()
-{
-    static std::unique_ptr<Config> config;
-    return config;
-}
-
 QString withTrailingSlash(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
@@ -187,18 +181,4 @@ void prepareAppFolder(const QString &appFolder, const QString &exeFolder)
         if (!QFileInfo::exists(pictures + name))
             QFile::copy(withTrailingSlash(exeFolder) + QStringLiteral("Wallpaper/") + name, pictures + name);
     }
-}
-
-Config &config()
-{
-    auto &config = globalConfig();
-    // Installed by the program's composition root (or a tool or test) before any use.
-    if (!config)
-        qFatal("no settings store installed");
-    return *config;
-}
-
-void setConfig(std::unique_ptr<Config> config)
-{
-    globalConfig() = std::move(config);
 }

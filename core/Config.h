@@ -50,11 +50,6 @@ private:
     std::unique_ptr<SessionStore> m_registry;
 };
 
-// The process-wide store the engine's parts read; installed by the composition root (tests
-// and tools install one on a folder of their own). Using it before then is a fault.
-Config &config();
-// Installs (or, with nullptr, removes) the process-wide store.
-void setConfig(std::unique_ptr<Config> config);
 // Full path of the real executable (/proc/self/exe, links resolved; on Windows the module's
 // file name), with '/' as separator.
 QString executableFile();

@@ -13,14 +13,14 @@ qint32 PictureList::currentIndex() const
     // Clamped from above to the last entry (an empty list gives -1), and from below to -1,
     // the place before the first entry: a hand-edited -5 then steps forward to entry 0
     // instead of through four indexes that name no entry.
-    const qint32 stored = config().currentIndex();
+    const qint32 stored = m_settings.currentIndex();
     const qint32 last = static_cast<qint32>(m_picList.size()) - 1;
     return std::max(-1, std::min(stored, last));
 }
 
 void PictureList::setCurrentIndex(qint32 index)
 {
-    config().setCurrentIndex(index);
+    m_settings.setCurrentIndex(index);
 }
 
 qint32 PictureList::randomIndex() const
@@ -35,7 +35,7 @@ void PictureList::step(bool forward)
 {
     if (m_picList.isEmpty())
         return;
-    if (config().changePicRandom()) {
+    if (m_settings.changePicRandom()) {
         setCurrentIndex(randomIndex());   // the current entry may come again
         return;
     }

@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <functional>
 
+class Config;
+
 class PictureList {
 public:
-    PictureList() = default;
+    // The settings hold the cursor and the order; they outlive the list.
+    explicit PictureList(Config &settings) : m_settings(settings) {}
     virtual ~PictureList() = default;
     PictureList(const PictureList &) = delete;
     PictureList &operator=(const PictureList &) = delete;
@@ -38,6 +41,7 @@ protected:
     QStringList m_picList;
 
 private:
+    Config &m_settings;
     RandomDraw m_randomDraw;
     void step(bool forward);
     qint32 randomIndex() const;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/WallpaperEngine.h"
 
-#include "core/Config.h"
 #include "base/Errors.h"
 #include "core/JpegToBmp.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
@@ -22,24 +21,23 @@ bool isBitmapFile(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
 }
 
-WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop)
-    : m_picFile(std::make_unique<PictureListFile>())
+WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop, Config &settings, const ProgramFiles &files,
+                                 const text::Utf8Codecs &codecs)
+    : m_picFile(std::make_unique<PictureListFile>(settings, files, codecs))
     , m_desktop(desktop)
+    , m_bitmapFile(files.bitmap)
 {
 }
 
-WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop, PictureListFile::EmptyStart empty)
-    : m_picFile(std::make_unique<PictureListFile>(empty))
+WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop, Config &settings, const ProgramFiles &files,
+                                 const text::Utf8Codecs &codecs, PictureListFile::EmptyStart empty)
+    : m_picFile(std::make_unique<PictureListFile>(settings, files, codecs, empty))
     , m_desktop(desktop)
+    , m_bitmapFile(files.bitmap)
 {
 }
 
 WallpaperEngine::~WallpaperEngine() = default;
-
-QString WallpaperEngine::bitmapFileName()
-{
-    return config().appPath() + QStringLiteral("Wallpaper.bmp");
-}
 
 void WallpaperEngine::notify(const QString &message)
 {

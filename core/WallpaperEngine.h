@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class Config;
 class DesktopWallpaper;
 
 using ShowMessageEvent = std::function<void(const QString &)>;
@@ -20,10 +21,14 @@ bool isBitmapFile(const QString &path);
 
 class WallpaperEngine {
 public:
-    // Throws what building the list throws (see PictureListFile).
-    explicit WallpaperEngine(DesktopWallpaper &desktop);
+    // Keeps its list in files.pictureList and decodes JPEGs into files.bitmap. Throws what
+    // building the list throws (see PictureListFile). The desktop, the settings and the
+    // converters outlive the engine.
+    WallpaperEngine(DesktopWallpaper &desktop, Config &settings, const ProgramFiles &files,
+                    const text::Utf8Codecs &codecs);
     // An engine with an empty list that has read nothing (see PictureListFile::EmptyStart).
-    WallpaperEngine(DesktopWallpaper &desktop, PictureListFile::EmptyStart);
+    WallpaperEngine(DesktopWallpaper &desktop, Config &settings, const ProgramFiles &files,
+                    const text::Utf8Codecs &codecs, PictureListFile::EmptyStart);
     ~WallpaperEngine();
 
     ShowMessageEvent onShowMessage;
@@ -41,11 +46,13 @@ public:
     void setCurrentIndex(qint32 index) { m_picFile->setCurrentIndex(index); }
     void convertJpegToBitmap(const QString &source, const QString &dest);
 
-    static QString bitmapFileName();   // config().appPath() + "Wallpaper.bmp"
+    // Where a JPEG is decoded for the desktop.
+    const QString &bitmapFileName() const { return m_bitmapFile; }
 
 private:
     void notify(const QString &message);
 
     std::unique_ptr<PictureListFile> m_picFile;
     DesktopWallpaper &m_desktop;
+    const QString m_bitmapFile;
 };

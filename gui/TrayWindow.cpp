@@ -116,12 +116,14 @@ void TrayWindow::start()
     gui::setApplicationTitle(QString::fromUtf8(kTitle));
 
     guarded([this] {
+        const ProgramFiles files = ProgramFiles::in(m_settings.appPath());
         try {
-            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop);
+            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop, m_settings, files, *m_parts.codecs);
         } catch (...) {
             // An unreadable list must not leave the program without an engine, nor be
             // overwritten: run on an empty list until a reload or a save brings one back.
-            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop, PictureListFile::EmptyStart{});
+            m_engine = std::make_unique<WallpaperEngine>(*m_parts.desktop, m_settings, files, *m_parts.codecs,
+                                                         PictureListFile::EmptyStart{});
             throw;
         }
     });

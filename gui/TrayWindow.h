@@ -8,6 +8,7 @@
 #include "gui/ErrorBox.h"
 #include "gui/LongTimer.h"
 #include "gui/Services.h"
+#include "platform/Utf8Codec.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -35,6 +36,8 @@ struct TrayWindowParts {
     DialogFactory pictureListDialog, systemSettingsDialog, aboutDialog;
     // The corner window's schedule, called on each tick of adTimer.
     std::function<void()> adTick;
+    // The converters the picture list is read and written with.
+    std::unique_ptr<text::Utf8Codecs> codecs = std::make_unique<text::SystemUtf8Codecs>();
     // Whether to put an icon into the tray (tests drive the menu without one).
     bool withTrayIcon = true;
 };

@@ -37,4 +37,21 @@ public:
 std::unique_ptr<Utf8Decoder> makeUtf8Decoder(const QByteArray &encoding);
 std::unique_ptr<Utf8Encoder> makeUtf8Encoder(const QByteArray &encoding);
 
+// The converters a reader or writer of encoded text is handed, so that it can be run on any
+// system's (or a test's) converters.
+class Utf8Codecs {
+public:
+    virtual ~Utf8Codecs() = default;
+    // As makeUtf8Decoder and makeUtf8Encoder: null for an encoding there is no converter for.
+    virtual std::unique_ptr<Utf8Decoder> decoder(const QByteArray &encoding) const = 0;
+    virtual std::unique_ptr<Utf8Encoder> encoder(const QByteArray &encoding) const = 0;
+};
+
+// This system's converters.
+class SystemUtf8Codecs final : public Utf8Codecs {
+public:
+    std::unique_ptr<Utf8Decoder> decoder(const QByteArray &encoding) const override { return makeUtf8Decoder(encoding); }
+    std::unique_ptr<Utf8Encoder> encoder(const QByteArray &encoding) const override { return makeUtf8Encoder(encoding); }
+};
+
 } // namespace text

@@ -65,19 +65,19 @@ struct SavedHome {
 
     SavedHome()
     {
-        config().setRunTimes(1);
-        config().setAutoRun(true);
-        config().setCurrentIndex(0);
-        config().setPicChangeIntervalMinutes(30);
+        home.settings().setRunTimes(1);
+        home.settings().setAutoRun(true);
+        home.settings().setCurrentIndex(0);
+        home.settings().setPicChangeIntervalMinutes(30);
         home.writeFile(QStringLiteral("new.jpg"), testjpeg::Make({64, 48, 3, false, false, 1}));
         home.writeFile(QStringLiteral("old.jpg"), testjpeg::Make({48, 64, 3, false, false, 2}));
         picture = home.file(QStringLiteral("new.jpg"));
         PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")),
                                      {picture, home.file(QStringLiteral("b.jpg"))});
-        engine = std::make_unique<WallpaperEngine>(desktop);
+        engine = std::make_unique<WallpaperEngine>(desktop, home.settings(), home.files(), home.codecs());
         engine->onShowMessage = [this](const QString &m) { notices << m; };
         // The bitmap of an earlier picture.
-        engine->convertJpegToBitmap(home.file(QStringLiteral("old.jpg")), WallpaperEngine::bitmapFileName());
+        engine->convertJpegToBitmap(home.file(QStringLiteral("old.jpg")), engine->bitmapFileName());
     }
 };
 
@@ -117,8 +117,6 @@ class TstFullDisk : public QObject {
 private:
     QString m_tmpfs;   // empty when this machine gives us none
 
-    static QString iniFile() { return config().appPath() + QStringLiteral("Wallpaper.ini"); }
-    static QString listFile() { return config().appPath() + QStringLiteral("PictureList.xml"); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -151,13 +149,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");      // the file the save replaces, in the program folder or config home
 
         const QList<std::tuple<const char *, Save, QString, QString>> saves = {
-            {"cursor", [](SavedHome &) { return messageOf<IniFileError>([] { config().setCurrentIndex(1); }); },
+            {"cursor", [](SavedHome &h) { return messageOf<IniFileError>([&] { h.home.settings().setCurrentIndex(1); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
-            {"random order", [](SavedHome &) { return messageOf<IniFileError>([] { config().setChangePicRandom(true); }); },
+            {"random order", [](SavedHome &h) { return messageOf<IniFileError>([&] { h.home.settings().setChangePicRandom(true); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
-            {"interval", [](SavedHome &) { return messageOf<IniFileError>([] { config().setPicChangeIntervalMinutes(5); }); },
+            {"interval", [](SavedHome &h) { return messageOf<IniFileError>([&] { h.home.settings().setPicChangeIntervalMinutes(5); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
-            {"advertisement day", [](SavedHome &) { return messageOf<IniFileError>([] { config().setRightBottomDate(20240101); }); },
+            {"advertisement day", [](SavedHome &h) { return messageOf<IniFileError>([&] { h.home.settings().setRightBottomDate(20240101); }); },
              QStringLiteral("Unable to write to %1Wallpaper.ini"), QStringLiteral("Wallpaper.ini")},
             {"picture list", [](SavedHome &h) { return messageOf<PictureListFileError>([&] { h.engine->savePicList({QStringLiteral("/x.jpg")}); }); },
              QStringLiteral("Unable to write to %1PictureList.xml ("), QStringLiteral("PictureList.xml")},
@@ -165,9 +163,9 @@ private Q_SLOTS:
              QStringLiteral("Unable to write to %1PictureList.xml ("), QStringLiteral("PictureList.xml")},
             {"wallpaper bitmap", [](SavedHome &h) { h.engine->applyCurrentPicture(); return h.notices.join(u'|'); },
              QStringLiteral("%1new.jpg 图片转换失败。"), QStringLiteral("Wallpaper.bmp")},
-            {"autostart entry", [](SavedHome &) { return messageOf<SessionStoreError>([] { config().setAutoRun(true); }); },
+            {"autostart entry", [](SavedHome &h) { return messageOf<SessionStoreError>([&] { h.home.settings().setAutoRun(true); }); },
              QStringLiteral("Failed to set data for 'LumivaWallpaper'"), QString()},
-            {"start counter", [](SavedHome &) { return messageOf<SessionStoreError>([] { config().setRunTimes(2); }); },
+            {"start counter", [](SavedHome &h) { return messageOf<SessionStoreError>([&] { h.home.settings().setRunTimes(2); }); },
              QStringLiteral("Failed to set data for 'RunTimes'"), QString()},
         };
         for (const auto &[name, save, message, file] : saves) {
@@ -190,11 +188,11 @@ private Q_SLOTS:
         const auto restoreTmp = qScopeGuard([] { qunsetenv("TMPDIR"); });
 
         SavedHome h;
-        const QStringList files{listFile(), iniFile(), WallpaperEngine::bitmapFileName(),
+        const QStringList files{h.home.files().pictureList, h.home.file(QStringLiteral("Wallpaper.ini")), h.home.files().bitmap,
                                 XdgSessionStoreFiles().first, XdgSessionStoreFiles().second};
         const auto before = snapshot(files);
         const QStringList listBefore = h.engine->picList();
-        const QStringList folderBefore = folderContents(config().appPath());
+        const QStringList folderBefore = folderContents(h.home.appPath());
 
         QString actual;
         {
@@ -207,12 +205,12 @@ private Q_SLOTS:
             actual = save(h);
         }
 
-        QVERIFY2(actual.startsWith(message.arg(config().appPath())),
+        QVERIFY2(actual.startsWith(message.arg(h.home.appPath())),
                  qPrintable(QStringLiteral("message: %1").arg(actual)));
         // Nothing lost: every file as before, no temporary file left, the list held as before.
         QCOMPARE(snapshot(files), before);
         QCOMPARE(h.engine->picList(), listBefore);
-        QCOMPARE(folderContents(config().appPath()), folderBefore);
+        QCOMPARE(folderContents(h.home.appPath()), folderBefore);
 
         // With room again, the same save goes through.
         h.notices.clear();
@@ -240,7 +238,7 @@ private Q_SLOTS:
         };
         const quint64 before = freeBytes();
 
-        const QString message = messageOf<JpegError>([&] { convertJpegToBitmapFile(h.picture, WallpaperEngine::bitmapFileName()); });
+        const QString message = messageOf<JpegError>([&] { convertJpegToBitmapFile(h.picture, h.engine->bitmapFileName()); });
 
         QVERIFY2(message.contains(QStringLiteral("not enough free space for the bitmap (586 kB needed")), qPrintable(message));
         QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), oldBitmap);

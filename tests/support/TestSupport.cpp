@@ -58,7 +58,7 @@ TestHome::TestHome()
     QDir(m_dir.path()).mkpath(QStringLiteral("app"));
     QDir(m_dir.path()).mkpath(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
-    setConfig(std::make_unique<Config>(appPath(), exePath(), sessionStore()));
+    m_settings = std::make_unique<Config>(appPath(), exePath(), sessionStore());
 }
 
 #ifdef Q_OS_WIN
@@ -88,10 +88,7 @@ void TestHome::blockAutostartWrites() const
 }
 #endif
 
-TestHome::~TestHome()
-{
-    setConfig(nullptr);
-}
+TestHome::~TestHome() = default;
 
 QString TestHome::appPath() const { return m_dir.path() + QStringLiteral("/app/"); }
 QString TestHome::configHome() const { return m_dir.path() + QStringLiteral("/config"); }

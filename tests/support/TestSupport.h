@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A private program folder and config home for one test, installed as the process-wide
-// settings store, so no test touches the real user's files.
+// A private program folder and config home for one test, with a settings store of its own on
+// them, so no test touches the real user's files.
 
 #include "core/Config.h"
+#include "core/PictureListFile.h"
 
 #include <QTemporaryDir>
 
@@ -24,6 +25,10 @@ public:
     QString configHome() const;
     QString exePath() const;       // appPath() + "lumiva-wallpaper"
     QString file(const QString &name) const { return appPath() + name; }
+    // The settings store on this folder, and the files the program keeps there.
+    Config &settings() const { return *m_settings; }
+    ProgramFiles files() const { return ProgramFiles::in(appPath()); }
+    const text::Utf8Codecs &codecs() const { return m_codecs; }
 
     // Writes text to a file below the program folder, creating folders as needed.
     void writeFile(const QString &name, const QByteArray &content) const;
@@ -45,6 +50,8 @@ public:
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<MemorySession> m_session;
+    std::unique_ptr<Config> m_settings;
+    text::SystemUtf8Codecs m_codecs;
 };
 
 #ifndef Q_OS_WIN

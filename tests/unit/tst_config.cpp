@@ -14,7 +14,7 @@ private Q_SLOTS:
     void defaults()
     {
         TestHome home;
-        Config &c = config();
+        Config &c = home.settings();
         QCOMPARE(c.appPath(), home.appPath());
         QCOMPARE(c.changePicRandom(), false);
         QCOMPARE(c.currentIndex(), 0);
@@ -48,15 +48,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, ini);
         TestHome home;
         home.writeFile(QStringLiteral("Wallpaper.ini"), ini);
-        QTEST(config().currentIndex(), "currentIndex");
-        QTEST(config().changePicRandom(), "random");
-        QTEST(config().picChangeIntervalMs(), "intervalMs");
+        QTEST(home.settings().currentIndex(), "currentIndex");
+        QTEST(home.settings().changePicRandom(), "random");
+        QTEST(home.settings().picChangeIntervalMs(), "intervalMs");
     }
 
     void settersWriteThrough()
     {
         TestHome home;
-        Config &c = config();
+        Config &c = home.settings();
         c.setCurrentIndex(3);
         c.setChangePicRandom(true);
         c.setPicChangeIntervalMinutes(5);
@@ -84,9 +84,9 @@ private Q_SLOTS:
     {
         QFETCH(qint64, minutes);
         TestHome home;
-        config().setPicChangeIntervalMinutes(minutes);
-        QCOMPARE(config().picChangeIntervalMs(), minutes * 60000);
-        QCOMPARE(config().picChangeIntervalMs() / 1000 / 60, minutes);
+        home.settings().setPicChangeIntervalMinutes(minutes);
+        QCOMPARE(home.settings().picChangeIntervalMs(), minutes * 60000);
+        QCOMPARE(home.settings().picChangeIntervalMs() / 1000 / 60, minutes);
     }
 
     void today()
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void sessionHalf()
     {
         TestHome home;
-        Config &c = config();
+        Config &c = home.settings();
         c.setAutoRun(true);
         QVERIFY(c.autoRun());
         c.setAutoRun(false);
@@ -202,7 +202,7 @@ private Q_SLOTS:
         // A folder where the settings file should be makes every write fail.
         QVERIFY(QDir().mkpath(home.file(QStringLiteral("Wallpaper.ini"))));
         try {
-            config().setCurrentIndex(1);
+            home.settings().setCurrentIndex(1);
             QFAIL("no exception");
         } catch (const IniFileError &e) {
             // As the picture list file's message: the path as the system writes it.

@@ -52,7 +52,7 @@ struct DialogFixture {
 
     void start(const QStringList &list = {})
     {
-        config().setRunTimes(5);
+        home.settings().setRunTimes(5);
         PictureListFile::writeListFile(listFile(), list);
         auto d = std::make_unique<RecordingWallpaper>();
         auto p = std::make_unique<FakePrompts>();
@@ -75,7 +75,7 @@ struct DialogFixture {
         deps.aboutDialog = [](const DialogContext &context, QWidget *owner) -> std::unique_ptr<QDialog> {
             return std::make_unique<AboutDialog>(context, owner);
         };
-        main = std::make_unique<TrayWindow>(config(), std::move(deps));
+        main = std::make_unique<TrayWindow>(home.settings(), std::move(deps));
         main->start();
     }
 
@@ -478,7 +478,7 @@ private Q_SLOTS:
         for (int i = 0; i < stored; ++i)
             list << f.picture(QStringLiteral("%1.bmp").arg(i), QSize(4, 4));
         f.start(list);
-        config().setCurrentIndex(cursor);
+        f.home.settings().setCurrentIndex(cursor);
         QStringList saved;
         for (int i : kept)
             saved << list[i];
@@ -493,7 +493,7 @@ private Q_SLOTS:
         QVERIFY(f.prompts->errors.isEmpty());
         QCOMPARE(PictureListFile::readListFile(f.listFile()), saved);
         QCOMPARE(f.main->engine().picList(), saved);
-        QCOMPARE(config().currentIndex(), cursor);
+        QCOMPARE(f.home.settings().currentIndex(), cursor);
         QVERIFY2(f.desktop->calls.isEmpty(), "saving applies no picture");
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
 
@@ -631,9 +631,9 @@ private Q_SLOTS:
         QFETCH(int, shown);
         DialogFixture f;
         f.start();
-        config().setAutoRun(autoRun);
-        config().setChangePicRandom(random);
-        config().setPicChangeIntervalMinutes(storedMinutes);
+        f.home.settings().setAutoRun(autoRun);
+        f.home.settings().setChangePicRandom(random);
+        f.home.settings().setPicChangeIntervalMinutes(storedMinutes);
 
         SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         dialog.show();
@@ -668,8 +668,8 @@ private Q_SLOTS:
         f.start();
         // The opposite is stored; an autostart entry of a copy elsewhere must be replaced.
         f.home.sessionStore()->setAutoRun(true, QStringLiteral("/opt/old/lumiva-wallpaper"));
-        config().setChangePicRandom(!random);
-        config().setPicChangeIntervalMinutes(60);
+        f.home.settings().setChangePicRandom(!random);
+        f.home.settings().setPicChangeIntervalMinutes(60);
 
         SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
         QVERIFY(showAndActivate(dialog));
@@ -690,10 +690,10 @@ private Q_SLOTS:
         // An access key clicks its button after a short press animation.
         QTRY_COMPARE(f.prompts->informations, QStringList{kSaved});
         QVERIFY(f.prompts->errors.isEmpty());
-        QCOMPARE(config().autoRun(), autoRun);
+        QCOMPARE(f.home.settings().autoRun(), autoRun);
         QCOMPARE(f.home.autostartEntryExists(), autoRun);
-        QCOMPARE(config().changePicRandom(), random);
-        QCOMPARE(config().picChangeIntervalMs(), storedMinutes * 60000);
+        QCOMPARE(f.home.settings().changePicRandom(), random);
+        QCOMPARE(f.home.settings().picChangeIntervalMs(), storedMinutes * 60000);
         QCOMPARE(f.main->changeTimer->interval(), storedMinutes * 60000);
         QCOMPARE(qint64(formWidget<IntervalEdit>(dialog, "seInterval")->value()), storedMinutes);
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
@@ -721,7 +721,7 @@ private Q_SLOTS:
         QFETCH(bool, paused);
         QFETCH(int, savedMinutes);
         DialogFixture f;
-        config().setPicChangeIntervalMinutes(startMinutes);
+        f.home.settings().setPicChangeIntervalMinutes(startMinutes);
         f.start({"/p/a.bmp"});
         LongTimer *timer = f.main->changeTimer;
         if (paused)
@@ -779,9 +779,9 @@ private Q_SLOTS:
 
         QCOMPARE(f.prompts->errors.size(), 1);
         QVERIFY(f.prompts->informations.isEmpty());
-        QCOMPARE(config().autoRun(), autoRunAfter);
-        QVERIFY(!config().changePicRandom());
-        QCOMPARE(config().picChangeIntervalMs(), qint64(3600000));
+        QCOMPARE(f.home.settings().autoRun(), autoRunAfter);
+        QVERIFY(!f.home.settings().changePicRandom());
+        QCOMPARE(f.home.settings().picChangeIntervalMs(), qint64(3600000));
         QCOMPARE(f.main->changeTimer->interval(), qint64(3600000));
     }
 
@@ -789,8 +789,8 @@ private Q_SLOTS:
     {
         DialogFixture f;
         f.start();
-        config().setChangePicRandom(true);
-        config().setPicChangeIntervalMinutes(5);
+        f.home.settings().setChangePicRandom(true);
+        f.home.settings().setPicChangeIntervalMinutes(5);
         f.home.breakAutostartEntry();
 
         SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());

@@ -11,7 +11,7 @@ namespace {
 // Keeps the "stored" list in memory; counts saves and can be told to fail them.
 class MemoryPicFile : public PictureList {
 public:
-    explicit MemoryPicFile(QStringList entries) { m_picList = entries; m_stored = entries; }
+    MemoryPicFile(Config &settings, QStringList entries) : PictureList(settings) { m_picList = entries; m_stored = entries; }
     QStringList loadPicList() override { return m_stored; }
     void savePicList(const QStringList &list) override
     {
@@ -58,8 +58,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, stored);
         TestHome home;
-        MemoryPicFile list(entries(count));
-        config().setCurrentIndex(stored);
+        MemoryPicFile list(home.settings(), entries(count));
+        home.settings().setCurrentIndex(stored);
         QTEST(list.currentIndex(), "expected");
     }
 
@@ -82,24 +82,24 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, stored);
         TestHome home;
-        MemoryPicFile list(entries(count));
+        MemoryPicFile list(home.settings(), entries(count));
 
-        config().setCurrentIndex(stored);
+        home.settings().setCurrentIndex(stored);
         list.moveNext();
-        QTEST(config().currentIndex(), "afterNext");
+        QTEST(home.settings().currentIndex(), "afterNext");
 
-        config().setCurrentIndex(stored);
+        home.settings().setCurrentIndex(stored);
         list.movePrior();
-        QTEST(config().currentIndex(), "afterPrior");
+        QTEST(home.settings().currentIndex(), "afterPrior");
     }
 
     void emptyListStoresNothing()
     {
         TestHome home;
-        MemoryPicFile list({});
+        MemoryPicFile list(home.settings(), QStringList{});
         list.moveNext();
         list.movePrior();
-        config().setChangePicRandom(true);
+        home.settings().setChangePicRandom(true);
         list.moveNext();
         QCOMPARE(home.readFile(QStringLiteral("Wallpaper.ini")), QByteArray("[System]\nChangePicRandom=1\n"));
     }
@@ -107,12 +107,12 @@ private Q_SLOTS:
     void randomStepsCoverTheList()
     {
         TestHome home;
-        MemoryPicFile list(entries(3));
-        config().setChangePicRandom(true);
+        MemoryPicFile list(home.settings(), entries(3));
+        home.settings().setChangePicRandom(true);
         QSet<int> seen;
         for (int i = 0; i < 300; ++i) {
             (i % 2 ? list.moveNext() : list.movePrior());
-            const int index = config().currentIndex();
+            const int index = home.settings().currentIndex();
             QVERIFY(index >= 0 && index < 3);
             seen << index;
         }
@@ -124,9 +124,9 @@ private Q_SLOTS:
     void randomStepsTakeTheDraw()
     {
         TestHome home;
-        MemoryPicFile list(entries(4));
-        config().setChangePicRandom(true);
-        config().setCurrentIndex(2);
+        MemoryPicFile list(home.settings(), entries(4));
+        home.settings().setChangePicRandom(true);
+        home.settings().setCurrentIndex(2);
         QList<qint32> bounds;
         qint32 next = 2;
         list.setRandomDraw([&](qint32 bound) {
@@ -134,10 +134,10 @@ private Q_SLOTS:
             return next;
         });
         list.moveNext();
-        QCOMPARE(config().currentIndex(), 2);
+        QCOMPARE(home.settings().currentIndex(), 2);
         next = 0;
         list.movePrior();
-        QCOMPARE(config().currentIndex(), 0);
+        QCOMPARE(home.settings().currentIndex(), 0);
         QCOMPARE(bounds, (QList<qint32>{4, 4}));
     }
 
@@ -155,19 +155,19 @@ private Q_SLOTS:
     {
         QFETCH(int, stored);
         TestHome home;
-        MemoryPicFile list(entries(3));
-        config().setCurrentIndex(stored);
+        MemoryPicFile list(home.settings(), entries(3));
+        home.settings().setCurrentIndex(stored);
         list.deleteCurrent();
         QTEST(list.m_stored, "after");
         QTEST(list.picList(), "after");
-        QCOMPARE(config().currentIndex(), stored);   // the stored cursor is not touched
+        QCOMPARE(home.settings().currentIndex(), stored);   // the stored cursor is not touched
         QTEST(list.currentIndex(), "current");
     }
 
     void duplicatesAreKeptAndVisited()
     {
         TestHome home;
-        MemoryPicFile list({QStringLiteral("/a"), QStringLiteral("/a")});
+        MemoryPicFile list(home.settings(), {QStringLiteral("/a"), QStringLiteral("/a")});
         list.moveNext();
         QCOMPARE(list.item(list.currentIndex()), QStringLiteral("/a"));
         QCOMPARE(list.currentIndex(), 1);
@@ -176,7 +176,7 @@ private Q_SLOTS:
     void deleteOnEmptyListRaisesIndexError()
     {
         TestHome home;
-        MemoryPicFile list({});
+        MemoryPicFile list(home.settings(), QStringList{});
         try {
             list.deleteCurrent();
             QFAIL("no exception");
@@ -188,7 +188,7 @@ private Q_SLOTS:
     void failedDeleteKeepsListAndFileInAgreement()
     {
         TestHome home;
-        MemoryPicFile list(entries(3));
+        MemoryPicFile list(home.settings(), entries(3));
         list.failSaves = true;
         QVERIFY_THROWS_EXCEPTION(PictureListFileError, list.deleteCurrent());
         QCOMPARE(list.picList(), entries(3));

@@ -3,7 +3,10 @@
 #include "core/Config.h"
 #include "base/Errors.h"
 #include "core/PictureListFile.h"
+#include "core/PictureListFormat.h"
+#include "platform/Utf8Codec.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -58,6 +61,36 @@ QString readError(const QString &fileName)
     }
     return {};
 }
+
+// The same through the format alone, from memory.
+QString formatError(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        PictureListFormat(text::SystemUtf8Codecs()).read(buffer);
+    } catch (const PictureListFileError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Converters that know no encoding, and remember what they were asked for.
+class NoConverters : public text::Utf8Codecs {
+public:
+    std::unique_ptr<text::Utf8Decoder> decoder(const QByteArray &encoding) const override
+    {
+        asked << "decoder " + encoding;
+        return nullptr;
+    }
+    std::unique_ptr<text::Utf8Encoder> encoder(const QByteArray &encoding) const override
+    {
+        asked << "encoder " + encoding;
+        return nullptr;
+    }
+    mutable QByteArrayList asked;
+};
 
 // The list saved as a tree through libxml2's own GB2312 encoder.
 QByteArray libxml2TreeBytes(const QStringList &list)
@@ -186,7 +219,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         TestHome home;
-        PictureListFile pics;
+        PictureListFile pics(home.settings(), home.files(), home.codecs());
         const QStringList before = pics.picList();
         const QByteArray oldFile = home.readFile(kListName);
         QVERIFY_THROWS_EXCEPTION(PictureListFileError, pics.savePicList({QStringLiteral("/ok.jpg"), path}));
@@ -267,6 +300,30 @@ private Q_SLOTS:
         TestHome home;
         home.writeFile(kListName, file);
         QTEST(PictureListFile::readListFile(home.file(kListName)), "list");
+
+        QBuffer memory;
+        memory.setData(file);
+        QVERIFY(memory.open(QIODevice::ReadOnly));
+        QTEST(PictureListFormat(text::SystemUtf8Codecs()).read(memory), "list");
+    }
+
+    // The format converts with what it is given, not with a system's converters of its own.
+    void formatUsesTheGivenConverters()
+    {
+        const NoConverters none;
+        const PictureListFormat format(none);
+        try {
+            format.serialize({QStringLiteral("/a.jpg")});
+            QFAIL("saved without an encoder");
+        } catch (const PictureListFileError &e) {
+            QCOMPARE(e.message(), QStringLiteral("No GB2312 encoder is available"));
+        }
+        // Without a decoder of ours, libxml2 decodes the encodings it knows itself.
+        QBuffer memory;
+        memory.setData("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PicInfo><PicItem><FileName>/\xE9.jpg</FileName></PicItem></PicInfo>");
+        QVERIFY(memory.open(QIODevice::ReadOnly));
+        QCOMPARE(format.read(memory), QStringList{QStringLiteral("/é.jpg")});
+        QCOMPARE(none.asked, (QByteArrayList{"encoder GB2312", "decoder ISO-8859-1"}));
     }
 
     void parseErrors_data()
@@ -334,6 +391,8 @@ private Q_SLOTS:
         if (exists)
             home.writeFile(kListName, file);
         QTEST(readError(home.file(kListName)), "message");
+        if (exists)
+            QTEST(formatError(file), "message");
     }
 
     void notSingleText_data()
@@ -394,8 +453,8 @@ private Q_SLOTS:
     void firstStartWritesDefaultList()
     {
         TestHome home;
-        QCOMPARE(config().runTimes(), 0);
-        PictureListFile pics;
+        QCOMPARE(home.settings().runTimes(), 0);
+        PictureListFile pics(home.settings(), home.files(), home.codecs());
         QStringList expected;
         for (int n = 1; n <= 5; ++n)
             expected << QDir::toNativeSeparators(home.appPath() + QStringLiteral("Wallpaper/%1.JPG").arg(n));
@@ -416,10 +475,10 @@ private Q_SLOTS:
     {
         QFETCH(int, runTimes);
         TestHome home;
-        config().setRunTimes(runTimes);
+        home.settings().setRunTimes(runTimes);
         const QByteArray file = kDecl + "<PicInfo><PicItem><FileName>/mine.jpg</FileName></PicItem></PicInfo>";
         home.writeFile(kListName, file);
-        PictureListFile pics;
+        PictureListFile pics(home.settings(), home.files(), home.codecs());
         QCOMPARE(pics.picList(), QStringList{QStringLiteral("/mine.jpg")});
         QCOMPARE(home.readFile(kListName), file);
     }
@@ -427,9 +486,9 @@ private Q_SLOTS:
     void laterStartWithoutListFails()
     {
         TestHome home;
-        config().setRunTimes(1);
+        home.settings().setRunTimes(1);
         try {
-            PictureListFile pics;
+            PictureListFile pics(home.settings(), home.files(), home.codecs());
             QFAIL("the missing list was not reported");
         } catch (const PictureListFileError &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("The system cannot locate")), qPrintable(e.message()));
@@ -440,7 +499,7 @@ private Q_SLOTS:
     void saveReplacesListAndFile()
     {
         TestHome home;
-        PictureListFile pics;
+        PictureListFile pics(home.settings(), home.files(), home.codecs());
         const QStringList list{QStringLiteral("/x.jpg"), QStringLiteral("/y.jpg")};
         pics.savePicList(list);
         QCOMPARE(pics.picList(), list);
@@ -461,7 +520,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, listIsFolder);
         TestHome home;
-        PictureListFile pics;
+        PictureListFile pics(home.settings(), home.files(), home.codecs());
         const QStringList before = pics.picList();
         const QByteArray oldFile = home.readFile(kListName);
         if (listIsFolder) {
@@ -488,7 +547,7 @@ private Q_SLOTS:
     void reload()
     {
         TestHome home;
-        PictureListFile pics;
+        PictureListFile pics(home.settings(), home.files(), home.codecs());
         const QStringList defaults = pics.picList();
 
         home.writeFile(kListName, "<PicInfo><PicItem><FileName>/new.jpg</FileName></PicItem>");

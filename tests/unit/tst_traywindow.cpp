@@ -39,13 +39,13 @@ struct MainFixture {
         deps.shell = std::move(s);
         deps.balloons = std::move(b);
         deps.withTrayIcon = false;
-        main = std::make_unique<TrayWindow>(config(), std::move(deps));
+        main = std::make_unique<TrayWindow>(home.settings(), std::move(deps));
         main->start();
     }
     // A later start with the given list stored.
     void startWithList(const QStringList &list, TrayWindowParts deps = {})
     {
-        config().setRunTimes(5);
+        home.settings().setRunTimes(5);
         PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), list);
         start(std::move(deps));
     }
@@ -100,9 +100,9 @@ private Q_SLOTS:
             deps.shell = std::make_unique<FakeShell>();
             deps.balloons = std::move(balloons);
             deps.withTrayIcon = false;
-            TrayWindow main(config(), std::move(deps));
+            TrayWindow main(home.settings(), std::move(deps));
             main.start();
-            QCOMPARE(config().runTimes(), start);
+            QCOMPARE(home.settings().runTimes(), start);
             QCOMPARE(shown->shown, start <= 2 ? QStringList{greeting} : QStringList{});
             QCOMPARE(main.windowTitle(), kTitle);
             QVERIFY(main.isHidden());
@@ -120,12 +120,12 @@ private Q_SLOTS:
     void changeTimerUsesTheStoredInterval()
     {
         MainFixture f;
-        config().setPicChangeIntervalMinutes(1);
+        f.home.settings().setPicChangeIntervalMinutes(1);
         f.startWithList(bmpList({"a", "b"}));
         QCOMPARE(f.main->changeTimer->interval(), 60000);
         QVERIFY(f.main->changeTimer->isRunning());
         f.main->changeTimerElapsed();
-        QCOMPARE(config().currentIndex(), 1);
+        QCOMPARE(f.home.settings().currentIndex(), 1);
         QCOMPARE(f.balloons->shown, QStringList{QStringLiteral("提示|图片 /pics/b.bmp 不存在。|10")});
     }
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         MainFixture f;
         const QByteArray broken("<PicInfo><PicItem>");
         f.home.writeFile(QStringLiteral("PictureList.xml"), broken);
-        config().setRunTimes(3);
+        f.home.settings().setRunTimes(3);
         f.start();
 
         QCOMPARE(f.prompts->errors.size(), 1);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(f.main->engine().picList().isEmpty());
         QCOMPARE(f.home.readFile(QStringLiteral("PictureList.xml")), broken);
         QVERIFY(f.main->changeTimer->isRunning());
-        QCOMPARE(config().runTimes(), 4);
+        QCOMPARE(f.home.settings().runTimes(), 4);
 
         // A repaired file and the reload call bring the list back.
         PictureListFile::writeListFile(f.home.file(QStringLiteral("PictureList.xml")), bmpList({"x", "y"}));
@@ -178,10 +178,10 @@ private Q_SLOTS:
         QVERIFY(!f.main->autoChangeItem->isChecked());
         QVERIFY(!f.main->changeTimer->isRunning());
         f.main->nextItem->trigger();   // stepping by hand still works
-        QCOMPARE(config().currentIndex(), 1);
+        QCOMPARE(f.home.settings().currentIndex(), 1);
         f.main->previousItem->trigger();
         f.main->previousItem->trigger();
-        QCOMPARE(config().currentIndex(), 2);
+        QCOMPARE(f.home.settings().currentIndex(), 2);
         f.main->autoChangeItem->trigger();
         QVERIFY(f.main->changeTimer->isRunning());
         QVERIFY(f.main->changeTimer->remainingTime() > 3600000 - 5000);   // a full interval again
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(QString, applied);
         MainFixture f;
         f.startWithList(bmpList({"A", "B", "C", "D"}));
-        config().setCurrentIndex(1);
+        f.home.settings().setCurrentIndex(1);
         f.prompts->answer = answer;
         if (tickWhileAsking)
             f.prompts->whileAsking = [&f] { f.main->changeTimerElapsed(); };

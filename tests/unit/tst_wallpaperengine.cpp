@@ -26,9 +26,9 @@ struct EngineHome {
 
     explicit EngineHome(const QStringList &list, bool withHandler = true)
     {
-        config().setRunTimes(1);
+        home.settings().setRunTimes(1);
         PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), list);
-        engine = std::make_unique<WallpaperEngine>(desktop);
+        engine = std::make_unique<WallpaperEngine>(desktop, home.settings(), home.files(), home.codecs());
         if (withHandler)
             engine->onShowMessage = [this](const QString &m) { notices << m; };
     }
@@ -69,7 +69,7 @@ private Q_SLOTS:
         savePicture(jpg, "JPG", Qt::red);
         savePicture(bmp, "BMP", Qt::blue);
         h.engine->savePicList({jpg, bmp});
-        config().setCurrentIndex(0);
+        h.home.settings().setCurrentIndex(0);
 
         h.engine->applyCurrentPicture();
         QCOMPARE(h.desktop.calls, QStringList{h.bitmap()});
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QStringList expectedCalls;
         if (earlierBitmap) {
             h.engine->savePicList({good, corrupt});
-            config().setCurrentIndex(0);
+            h.home.settings().setCurrentIndex(0);
             h.engine->applyCurrentPicture();
             expectedCalls << h.bitmap() << h.bitmap();
         } else {
@@ -138,7 +138,7 @@ private Q_SLOTS:
         }
         const QByteArray before = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
 
-        config().setCurrentIndex(earlierBitmap ? 1 : 0);
+        h.home.settings().setCurrentIndex(earlierBitmap ? 1 : 0);
         h.engine->applyCurrentPicture();
         QCOMPARE(h.notices, QStringList{corrupt + QStringLiteral(" 图片转换失败。")});
         QCOMPARE(h.desktop.calls, expectedCalls);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         const QStringList abcd = {QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp"),
                                   QStringLiteral("/p/C.bmp"), QStringLiteral("/p/D.bmp")};
         EngineHome h(abcd);
-        config().setCurrentIndex(1);
+        h.home.settings().setCurrentIndex(1);
         QCOMPARE(h.engine->currentFileName(), abcd[1]);
         h.engine->deleteCurrentPicture();
         QCOMPARE(h.engine->picList(), (QStringList{abcd[0], abcd[2], abcd[3]}));
@@ -201,11 +201,11 @@ private Q_SLOTS:
     void cursorBelowMinusOneStartsTheList()
     {
         EngineHome h({QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp")});
-        config().setCurrentIndex(-5);
+        h.home.settings().setCurrentIndex(-5);
         h.engine->applyCurrentPicture();
         QVERIFY(h.notices.isEmpty());
         h.engine->nextPicture();
-        QCOMPARE(config().currentIndex(), 0);
+        QCOMPARE(h.home.settings().currentIndex(), 0);
         QCOMPARE(h.notices, QStringList{QStringLiteral("图片 /p/A.bmp 不存在。")});
     }
 
@@ -213,10 +213,10 @@ private Q_SLOTS:
     {
         EngineHome h({QStringLiteral("/p/A.bmp"), QStringLiteral("/p/B.bmp"), QStringLiteral("/p/C.bmp")});
         h.engine->nextPicture();
-        QCOMPARE(config().currentIndex(), 1);
+        QCOMPARE(h.home.settings().currentIndex(), 1);
         h.engine->previousPicture();
         h.engine->previousPicture();
-        QCOMPARE(config().currentIndex(), 2);
+        QCOMPARE(h.home.settings().currentIndex(), 2);
         QCOMPARE(h.notices.size(), 3);
     }
 
