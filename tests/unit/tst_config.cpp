@@ -2,10 +2,13 @@
 #include "tests/support/TestSupport.h"
 #include "core/Config.h"
 #include "base/Errors.h"
+#include "platform/SessionStore.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 class TstConfig : public QObject {
     Q_OBJECT
@@ -70,6 +73,55 @@ private Q_SLOTS:
         home.writeFile(QStringLiteral("Wallpaper.ini"), "[System]\nCurrentIndex=7\n");
         QCOMPARE(c.currentIndex(), 7);
         QCOMPARE(c.changePicRandom(), false);
+    }
+
+    // Every setter, twice, on files the program wrote and files edited by hand: the bytes are
+    // the ones this program has always written, and must stay so (other versions and people
+    // share the file).
+    void setterBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");   // null: no file yet
+        QTest::addColumn<QByteArray>("afterFirst");
+        QTest::addColumn<QByteArray>("afterSecond");
+        QTest::newRow("no file") << QByteArray()
+            << QByteArray("[System]\nChangePicRandom=1\nCurrentIndex=-7\nPicChangeInterval=100000000\nRightBottomDate=20240315\n")
+            << QByteArray("[System]\nChangePicRandom=0\nCurrentIndex=-2147483648\nPicChangeInterval=3000000000\nRightBottomDate=0\n");
+        QTest::newRow("another section only") << QByteArray("[Other]\nA=1\n")
+            << QByteArray("[Other]\nA=1\n[System]\nChangePicRandom=1\nCurrentIndex=-7\nPicChangeInterval=100000000\nRightBottomDate=20240315\n")
+            << QByteArray("[Other]\nA=1\n[System]\nChangePicRandom=0\nCurrentIndex=-2147483648\nPicChangeInterval=3000000000\nRightBottomDate=0\n");
+        const QByteArray head("\xEF\xBB\xBF; my settings\r\n[Other]\r\nCurrentIndex=9\r\n\r\n[ system ]\r\n");
+        const QByteArray tail("\r\n[Later]\r\nKey=1\r\n");
+        QTest::newRow("edited by hand, CRLF")
+            << head + "  changepicrandom = yes\r\nCurrentIndex=\"4\"\r\nJpgCompressQuality=90\r\n" + tail
+            << head + "  changepicrandom =1\r\nCurrentIndex=-7\r\nJpgCompressQuality=90\r\nPicChangeInterval=100000000\r\n"
+                      "RightBottomDate=20240315\r\n" + tail
+            << head + "  changepicrandom =0\r\nCurrentIndex=-2147483648\r\nJpgCompressQuality=90\r\nPicChangeInterval=3000000000\r\n"
+                      "RightBottomDate=0\r\n" + tail;
+    }
+    void setterBytes()
+    {
+        QFETCH(QByteArray, before);
+        TestHome home;
+        const QString ini = QStringLiteral("Wallpaper.ini");
+        if (!before.isNull())
+            home.writeFile(ini, before);
+        Config settings(home.appPath(), home.exePath(), home.sessionStore());
+
+        settings.setChangePicRandom(true);
+        settings.setCurrentIndex(-7);
+        settings.setPicChangeIntervalMinutes(100000000);
+        settings.setRightBottomDate(20240315);
+        QTEST(home.readFile(ini), "afterFirst");
+
+        settings.setChangePicRandom(false);
+        settings.setCurrentIndex(std::numeric_limits<qint32>::min());
+        settings.setPicChangeIntervalMinutes(3000000000);   // past 32 bits: written, read as the default
+        settings.setRightBottomDate(0);
+        QTEST(home.readFile(ini), "afterSecond");
+        QCOMPARE(settings.changePicRandom(), false);
+        QCOMPARE(settings.currentIndex(), std::numeric_limits<qint32>::min());
+        QCOMPARE(settings.picChangeIntervalMs(), 3600000);
+        QCOMPARE(settings.rightBottomDate(), 0);
     }
 
     void intervalSurvivesBothWays_data()
