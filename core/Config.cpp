@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Config.h"
 
+#include "core/SettingsKeys.h"
 #include "platform/SessionStore.h"
 
 #include <QDate>
@@ -16,8 +17,6 @@
 #endif
 
 namespace {
-
-const QString kSection = QStringLiteral("System");
 
 QString withTrailingSlash(QString path)
 {
@@ -38,50 +37,60 @@ Config::Config(QString appPath, QString exePath, std::unique_ptr<SessionStore> s
 
 Config::~Config() = default;
 
+namespace {
+
+constexpr auto kChangePicRandom = settingKey<bool>("ChangePicRandom");
+constexpr auto kCurrentIndex = settingKey<qint32>("CurrentIndex");
+constexpr auto kJpgCompressQuality = settingKey<qint32>("JpgCompressQuality");
+constexpr auto kPicChangeInterval = settingKey<qint32>("PicChangeInterval");
+constexpr auto kRightBottomDate = settingKey<qint32>("RightBottomDate");
+
+} // namespace
+
 bool Config::changePicRandom() const
 {
-    return m_iniFile.readBool(kSection, QStringLiteral("ChangePicRandom"), false);
+    return readSetting(m_iniFile, kChangePicRandom);
 }
 
 void Config::setChangePicRandom(bool value)
 {
-    m_iniFile.writeBool(kSection, QStringLiteral("ChangePicRandom"), value);
+    writeSetting(m_iniFile, kChangePicRandom, value);
 }
 
 qint32 Config::currentIndex() const
 {
-    return m_iniFile.readInteger(kSection, QStringLiteral("CurrentIndex"), 0);
+    return readSetting(m_iniFile, kCurrentIndex);
 }
 
 void Config::setCurrentIndex(qint32 value)
 {
-    m_iniFile.writeInteger(kSection, QStringLiteral("CurrentIndex"), value);
+    writeSetting(m_iniFile, kCurrentIndex, value);
 }
 
 qint32 Config::jpgCompressQuality() const
 {
-    return m_iniFile.readInteger(kSection, QStringLiteral("JpgCompressQuality"), 80);
+    return readSetting(m_iniFile, kJpgCompressQuality);
 }
 
 qint64 Config::picChangeIntervalMs() const
 {
-    const qint64 minutes = m_iniFile.readInteger(kSection, QStringLiteral("PicChangeInterval"), 60);
+    const qint64 minutes = readSetting(m_iniFile, kPicChangeInterval);
     return minutes * 60 * 1000;
 }
 
 void Config::setPicChangeIntervalMinutes(qint64 minutes)
 {
-    m_iniFile.writeInteger(kSection, QStringLiteral("PicChangeInterval"), minutes);
+    writeSetting(m_iniFile, kPicChangeInterval, minutes);
 }
 
 qint32 Config::rightBottomDate() const
 {
-    return m_iniFile.readInteger(kSection, QStringLiteral("RightBottomDate"), 0);
+    return readSetting(m_iniFile, kRightBottomDate);
 }
 
 void Config::setRightBottomDate(qint32 value)
 {
-    m_iniFile.writeInteger(kSection, QStringLiteral("RightBottomDate"), value);
+    writeSetting(m_iniFile, kRightBottomDate, value);
 }
 
 qint32 Config::today()

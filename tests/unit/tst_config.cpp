@@ -1,11 +1,69 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/TestSupport.h"
 #include "core/Config.h"
+#include "core/SettingsKeys.h"
 #include "base/Errors.h"
+#include "platform/SessionStore.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+
+Q_DECLARE_METATYPE(SettingRow)
+
+namespace {
+
+// Config's getter and setter of one key, with values as they stand in the file (the interval
+// in minutes). A key the program only reads has no setter.
+struct ConfigAccess {
+    std::function<qint64(const Config &)> get;
+    std::function<void(Config &, qint64)> set;
+};
+
+std::optional<ConfigAccess> configAccess(std::string_view key)
+{
+    const std::map<std::string_view, ConfigAccess> access = {
+        {"ChangePicRandom", {[](const Config &c) { return qint64(c.changePicRandom()); },
+                             [](Config &c, qint64 v) { c.setChangePicRandom(v != 0); }}},
+        {"CurrentIndex", {[](const Config &c) { return qint64(c.currentIndex()); },
+                          [](Config &c, qint64 v) { c.setCurrentIndex(qint32(v)); }}},
+        {"JpgCompressQuality", {[](const Config &c) { return qint64(c.jpgCompressQuality()); }, {}}},
+        {"PicChangeInterval", {[](const Config &c) { return c.picChangeIntervalMs() / 60000; },
+                               [](Config &c, qint64 v) { c.setPicChangeIntervalMinutes(v); }}},
+        {"RightBottomDate", {[](const Config &c) { return qint64(c.rightBottomDate()); },
+                             [](Config &c, qint64 v) { c.setRightBottomDate(qint32(v)); }}},
+    };
+    const auto it = access.find(key);
+    return it == access.end() ? std::nullopt : std::optional(it->second);
+}
+
+// The key read through the table's helpers, as a number.
+qint64 readRow(const IniFile &ini, const SettingRow &row)
+{
+    if (row.type == SettingType::Bool)
+        return readSetting(ini, settingKeyOf<bool>(row));
+    return readSetting(ini, settingKeyOf<qint32>(row));
+}
+
+void writeRow(IniFile &ini, const SettingRow &row, qint64 value)
+{
+    if (row.type == SettingType::Bool)
+        writeSetting(ini, settingKeyOf<bool>(row), value != 0);
+    else
+        writeSetting(ini, settingKeyOf<qint32>(row), value);
+}
+
+QByteArray latin1(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
 
 class TstConfig : public QObject {
     Q_OBJECT
@@ -70,6 +128,105 @@ private Q_SLOTS:
         home.writeFile(QStringLiteral("Wallpaper.ini"), "[System]\nCurrentIndex=7\n");
         QCOMPARE(c.currentIndex(), 7);
         QCOMPARE(c.changePicRandom(), false);
+    }
+
+    // Every setter, twice, on files the program wrote and files edited by hand: the bytes are
+    // the ones this program has always written, and must stay so (other versions and people
+    // share the file).
+    void setterBytes_data()
+    {
+        QTest::addColumn<QByteArray>("before");   // null: no file yet
+        QTest::addColumn<QByteArray>("afterFirst");
+        QTest::addColumn<QByteArray>("afterSecond");
+        QTest::newRow("no file") << QByteArray()
+            << QByteArray("[System]\nChangePicRandom=1\nCurrentIndex=-7\nPicChangeInterval=100000000\nRightBottomDate=20240315\n")
+            << QByteArray("[System]\nChangePicRandom=0\nCurrentIndex=-2147483648\nPicChangeInterval=3000000000\nRightBottomDate=0\n");
+        QTest::newRow("another section only") << QByteArray("[Other]\nA=1\n")
+            << QByteArray("[Other]\nA=1\n[System]\nChangePicRandom=1\nCurrentIndex=-7\nPicChangeInterval=100000000\nRightBottomDate=20240315\n")
+            << QByteArray("[Other]\nA=1\n[System]\nChangePicRandom=0\nCurrentIndex=-2147483648\nPicChangeInterval=3000000000\nRightBottomDate=0\n");
+        const QByteArray head("\xEF\xBB\xBF; my settings\r\n[Other]\r\nCurrentIndex=9\r\n\r\n[ system ]\r\n");
+        const QByteArray tail("\r\n[Later]\r\nKey=1\r\n");
+        QTest::newRow("edited by hand, CRLF")
+            << head + "  changepicrandom = yes\r\nCurrentIndex=\"4\"\r\nJpgCompressQuality=90\r\n" + tail
+            << head + "  changepicrandom =1\r\nCurrentIndex=-7\r\nJpgCompressQuality=90\r\nPicChangeInterval=100000000\r\n"
+                      "RightBottomDate=20240315\r\n" + tail
+            << head + "  changepicrandom =0\r\nCurrentIndex=-2147483648\r\nJpgCompressQuality=90\r\nPicChangeInterval=3000000000\r\n"
+                      "RightBottomDate=0\r\n" + tail;
+    }
+    void setterBytes()
+    {
+        QFETCH(QByteArray, before);
+        TestHome home;
+        const QString ini = QStringLiteral("Wallpaper.ini");
+        if (!before.isNull())
+            home.writeFile(ini, before);
+        Config settings(home.appPath(), home.exePath(), home.sessionStore());
+
+        settings.setChangePicRandom(true);
+        settings.setCurrentIndex(-7);
+        settings.setPicChangeIntervalMinutes(100000000);
+        settings.setRightBottomDate(20240315);
+        QTEST(home.readFile(ini), "afterFirst");
+
+        settings.setChangePicRandom(false);
+        settings.setCurrentIndex(std::numeric_limits<qint32>::min());
+        settings.setPicChangeIntervalMinutes(3000000000);   // past 32 bits: written, read as the default
+        settings.setRightBottomDate(0);
+        QTEST(home.readFile(ini), "afterSecond");
+        QCOMPARE(settings.changePicRandom(), false);
+        QCOMPARE(settings.currentIndex(), std::numeric_limits<qint32>::min());
+        QCOMPARE(settings.picChangeIntervalMs(), 3600000);
+        QCOMPARE(settings.rightBottomDate(), 0);
+    }
+
+    // One row per key of the table: Config reads its default when the key is missing or
+    // unreadable, and a value written (through Config's setter where there is one) lands under
+    // the key's own name and reads back.
+    void tableKeys_data()
+    {
+        QTest::addColumn<SettingRow>("row");
+        for (const SettingRow &row : kSettingRows)
+            QTest::newRow(latin1(row.name).constData()) << row;
+    }
+    void tableKeys()
+    {
+        QFETCH(SettingRow, row);
+        const auto access = configAccess(row.name);
+        QVERIFY2(access, "Config has no getter for this key");
+        const QString ini = QStringLiteral("Wallpaper.ini");
+        const QByteArray header = "[" + latin1(row.section) + "]\n";
+        const QByteArray key = latin1(row.name);
+
+        const QList<QByteArray> withoutValue = {
+            QByteArray(),                                      // no file
+            header + "Other=5\n",                              // no key
+            header + key + "=junk\n",                          // not a number
+            header + key + "=99999999999\n",                   // past 32 bits
+            "[Other]\n" + key + "=5\n",                        // another section's key
+        };
+        for (const QByteArray &content : withoutValue) {
+            TestHome home;
+            if (!content.isNull())
+                home.writeFile(ini, content);
+            Config settings(home.appPath(), home.exePath(), home.sessionStore());
+            QCOMPARE(access->get(settings), qint64(row.defaultValue));
+            QCOMPARE(readRow(settings.iniFile(), row), qint64(row.defaultValue));
+        }
+
+        const QList<qint64> values = row.type == SettingType::Bool
+            ? QList<qint64>{!row.defaultValue, row.defaultValue}
+            : QList<qint64>{-7, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()};
+        for (const qint64 value : values) {
+            TestHome home;
+            Config settings(home.appPath(), home.exePath(), home.sessionStore());
+            if (access->set)
+                access->set(settings, value);
+            else
+                writeRow(settings.iniFile(), row, value);
+            QCOMPARE(home.readFile(ini), header + key + "=" + QByteArray::number(value) + "\n");
+            QCOMPARE(access->get(settings), value);
+            QCOMPARE(readRow(settings.iniFile(), row), value);
+        }
     }
 
     void intervalSurvivesBothWays_data()
