@@ -7,6 +7,7 @@
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/XdgProgramFolders.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
@@ -23,6 +24,11 @@ Platform::Claim Platform::claimSingleInstance()
 std::unique_ptr<SessionStore> Platform::createSessionStore() const
 {
     return std::make_unique<XdgSessionStore>();
+}
+
+std::unique_ptr<ProgramFolders> Platform::createProgramFolders() const
+{
+    return std::make_unique<XdgProgramFolders>();
 }
 
 std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
