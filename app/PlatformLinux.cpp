@@ -3,10 +3,11 @@
 // end picked for the running desktop.
 #include "app/Platform.h"
 
-#include "gui/ReloadService.h"
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
+#include "platform/linux/ReloadBusObject.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/XdgProgramFolders.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
@@ -25,6 +26,11 @@ std::unique_ptr<SessionStore> Platform::createSessionStore() const
     return std::make_unique<XdgSessionStore>();
 }
 
+std::unique_ptr<ProgramFolders> Platform::createProgramFolders() const
+{
+    return std::make_unique<XdgProgramFolders>();
+}
+
 std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 {
     return ::createDesktopWallpaper();
@@ -37,7 +43,9 @@ std::unique_ptr<Shell> Platform::createShell() const
 
 void Platform::offerReload(TrayWindow *window) const
 {
-    auto *reload = new ReloadService(window);
+    // A child of the tray window, gone with it.
+    auto *reload = new ReloadBusObject([window] { window->guarded([window] { window->reloadPictureList(); }); },
+                                       window);
     // Without the bus (the lock-file claim) there is nobody to call the method.
     if (m_instance && m_instance->onSessionBus())
         reload->registerOnBus();

@@ -13,6 +13,7 @@
 #include "platform/windows/ShellTaskbar.h"
 #include "platform/windows/SingleInstance.h"
 #include "platform/windows/SystemParametersWallpaper.h"
+#include "platform/windows/Win32ProgramFolders.h"
 
 #include <QDir>
 #include <QUrl>
@@ -52,6 +53,11 @@ Platform::Claim Platform::claimSingleInstance()
 std::unique_ptr<SessionStore> Platform::createSessionStore() const
 {
     return std::make_unique<RegistrySessionStore>();
+}
+
+std::unique_ptr<ProgramFolders> Platform::createProgramFolders() const
+{
+    return std::make_unique<Win32ProgramFolders>();
 }
 
 std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const

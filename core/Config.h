@@ -6,7 +6,6 @@
 #include "core/IniFile.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 class SessionStore;
@@ -50,21 +49,3 @@ private:
     std::unique_ptr<SessionStore> m_registry;
 };
 
-// Full path of the real executable (/proc/self/exe, links resolved; on Windows the module's
-// file name), with '/' as separator.
-QString executableFile();
-// Its folder, ending in '/'.
-QString executableFolder();
-
-// Whether the program may create and replace files in a folder.
-using FolderWritable = std::function<bool(const QString &folder)>;
-bool folderIsWritable(const QString &folder);
-// The folder the program keeps its files in, ending in '/': the executable's folder when the
-// program may write there (a build tree, a per-user install), else
-// $XDG_DATA_HOME/LumivaWallpaper/ (~/.local/share/LumivaWallpaper/ without it; on Windows
-// %LOCALAPPDATA%\LumivaWallpaper\), as under a system-wide install whose program folder is
-// read-only.
-QString appFolderFor(const QString &exeFolder, const FolderWritable &writable = folderIsWritable);
-// Makes a data folder ready: creates it and, on its first use (no picture list yet), copies
-// the first-start pictures missing from exeFolder's "Wallpaper/". Never overwrites a picture.
-void prepareAppFolder(const QString &appFolder, const QString &exeFolder);

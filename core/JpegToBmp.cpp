@@ -2,6 +2,7 @@
 #include "core/JpegToBmp.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LargeBuffer.h"
 #include "base/Errors.h"
 #include "core/ExifOrientation.h"
 
@@ -19,12 +20,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-#ifdef Q_OS_WIN
-#include <malloc.h>
-#else
-#include <sys/mman.h>
-#endif
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -435,41 +430,13 @@ quint64 pictureBytes(const jpeg_decompress_struct &info, std::size_t pixelSize)
     return quint64(info.output_width) * info.output_height * pixelSize;
 }
 
-// MinGW's C library has no aligned_alloc, and its aligned blocks have a free of their own.
-void *alignedAlloc(std::size_t alignment, std::size_t size)
-{
-#ifdef Q_OS_WIN
-    return _aligned_malloc(size, alignment);
-#else
-    return std::aligned_alloc(alignment, size);
-#endif
-}
-
-struct FreeDeleter {
-    void operator()(JSAMPLE *p) const
-    {
-#ifdef Q_OS_WIN
-        _aligned_free(p);
-#else
-        std::free(p);
-#endif
-    }
-};
-using PictureBuffer = std::unique_ptr<JSAMPLE, FreeDeleter>;
-
 // The decoded picture, whole; not zero-filled, as decoding writes every byte. Made outside
-// libjpeg's jumps. Asked for in huge pages where the system gives them: a 4K photo would
-// otherwise cost some six thousand page faults, more time than turning it.
-PictureBuffer pictureBuffer(quint64 bytes, const QString &source)
+// libjpeg's jumps.
+LargeBuffer pictureBuffer(quint64 bytes, const QString &source)
 {
-    constexpr std::size_t kHugePage = 2 << 20;
-    const std::size_t size = (std::size_t(bytes) + kHugePage - 1) / kHugePage * kHugePage;
-    PictureBuffer buffer(static_cast<JSAMPLE *>(alignedAlloc(kHugePage, size)));
-    if (!buffer)
+    LargeBuffer buffer{std::size_t(bytes)};
+    if (!buffer.data())
         throw JpegError(QStringLiteral("%1: not enough memory to turn the picture upright").arg(source));
-#ifdef MADV_HUGEPAGE
-    ::madvise(buffer.get(), size, MADV_HUGEPAGE);   // a hint; without it, small pages
-#endif
     return buffer;
 }
 
@@ -508,14 +475,14 @@ void writeTransposed(Decompressor &decoder, const BmpLayout &layout, Orientation
     const std::size_t pixelSize = layout.bitsPerPixel / 8;
     const JDIMENSION storedWidth = info.output_width, storedHeight = info.output_height;
     const std::size_t storedStride = std::size_t(storedWidth) * pixelSize;
-    const PictureBuffer picture = pictureBuffer(pictureBytes(info, pixelSize), source);
+    const LargeBuffer picture = pictureBuffer(pictureBytes(info, pixelSize), source);
     {
         constexpr JDIMENSION kRowsPerCall = 16;
         std::array<JSAMPROW, kRowsPerCall> rows{};
         for (JDIMENSION top = 0; top < storedHeight;) {
             const JDIMENSION count = std::min(kRowsPerCall, storedHeight - top);
             for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = picture.get() + (top + i) * storedStride;
+                rows[i] = picture.data() + (top + i) * storedStride;
             readRows(decoder, rows.data(), count, source);
             top += count;
         }
@@ -527,9 +494,9 @@ void writeTransposed(Decompressor &decoder, const BmpLayout &layout, Orientation
     for (JDIMENSION top = 0; top < layout.height;) {
         const JDIMENSION count = std::min(batchRows, layout.height - top);
         if (pixelSize == 1)
-            gatherColumns<1>(picture.get(), storedWidth, storedHeight, steps, top, count, stride, batch.data());
+            gatherColumns<1>(picture.data(), storedWidth, storedHeight, steps, top, count, stride, batch.data());
         else
-            gatherColumns<3>(picture.get(), storedWidth, storedHeight, steps, top, count, stride, batch.data());
+            gatherColumns<3>(picture.data(), storedWidth, storedHeight, steps, top, count, stride, batch.data());
         const quint64 firstFileRow = layout.height - top - count;
         out.writeAt(batch.data(), count * stride, layout.pixelOffset + firstFileRow * stride);
         top += count;

@@ -6,7 +6,6 @@
 #include "platform/SessionStore.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -264,93 +263,6 @@ private Q_SLOTS:
         QVERIFY(!c.autoRun());
         c.setRunTimes(c.runTimes() + 1);
         QCOMPARE(c.runTimes(), 1);
-    }
-
-    void appFolder_data()
-    {
-        QTest::addColumn<bool>("exeFolderWritable");
-        QTest::addColumn<QString>("dataHome");   // "-" leaves XDG_DATA_HOME unset
-        QTest::addColumn<QString>("expected");   // below the temporary folder
-        QTest::newRow("writable program folder keeps everything beside itself")
-            << true << QStringLiteral("/elsewhere") << QStringLiteral("/bin/");
-        QTest::newRow("read-only, XDG_DATA_HOME set")
-            << false << QStringLiteral("@/data") << QStringLiteral("/data/LumivaWallpaper/");
-        QTest::newRow("read-only, XDG_DATA_HOME with a trailing slash")
-            << false << QStringLiteral("@/data/") << QStringLiteral("/data/LumivaWallpaper/");
-        QTest::newRow("read-only, XDG_DATA_HOME unset")
-            << false << QStringLiteral("-") << QStringLiteral("/home/.local/share/LumivaWallpaper/");
-        QTest::newRow("read-only, relative XDG_DATA_HOME is ignored")
-            << false << QStringLiteral("data") << QStringLiteral("/home/.local/share/LumivaWallpaper/");
-    }
-    void appFolder()
-    {
-#ifdef Q_OS_WIN
-        QSKIP("the XDG folders are the Linux rule; tests/windows/tst_winappfolder has the Windows one");
-#endif
-        QFETCH(bool, exeFolderWritable);
-        QFETCH(QString, dataHome);
-        QFETCH(QString, expected);
-        QTemporaryDir dir;
-        const QByteArray savedHome = qgetenv("HOME");
-        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
-        qputenv("HOME", (dir.path() + QStringLiteral("/home")).toUtf8());
-        if (dataHome == QLatin1String("-"))
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", QString(dataHome).replace(QLatin1Char('@'), dir.path()).toUtf8());
-
-        const QString exeFolder = dir.path() + QStringLiteral("/bin/");
-        QString asked;
-        const QString folder = appFolderFor(exeFolder, [&](const QString &f) { asked = f; return exeFolderWritable; });
-        qputenv("HOME", savedHome);
-        qputenv("XDG_DATA_HOME", savedData);
-        QCOMPARE(asked, exeFolder);
-        QCOMPARE(folder, dir.path() + expected);
-    }
-
-    void realWritabilityCheck()
-    {
-        QTemporaryDir dir;
-        QVERIFY(folderIsWritable(dir.path()));
-        QVERIFY(!folderIsWritable(dir.path() + QStringLiteral("/missing")));
-    }
-
-    // A system-wide install: the first start copies the pictures into the data folder, later
-    // starts leave the user's choices alone.
-    void firstStartPictures()
-    {
-        QTemporaryDir dir;
-        const QString exe = dir.path() + QStringLiteral("/usr/lib/lumiva-wallpaper/");
-        const QString data = dir.path() + QStringLiteral("/share/LumivaWallpaper/");
-        const auto write = [](const QString &path, const QByteArray &content) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
-        };
-        const auto read = [](const QString &path) {
-            QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-        };
-        for (int n = 1; n <= 5; ++n)
-            write(exe + QStringLiteral("Wallpaper/%1.JPG").arg(n), "picture " + QByteArray::number(n));
-        write(data + QStringLiteral("Wallpaper/2.JPG"), "the user's own 2");
-
-        prepareAppFolder(data, exe);
-        QCOMPARE(read(data + QStringLiteral("Wallpaper/1.JPG")), QByteArray("picture 1"));
-        QCOMPARE(read(data + QStringLiteral("Wallpaper/2.JPG")), QByteArray("the user's own 2"));
-        QCOMPARE(read(data + QStringLiteral("Wallpaper/5.JPG")), QByteArray("picture 5"));
-
-        // Once the program has a list there, a deleted picture stays deleted.
-        write(data + QStringLiteral("PictureList.xml"), "<PicInfo/>");
-        QVERIFY(QFile::remove(data + QStringLiteral("Wallpaper/3.JPG")));
-        prepareAppFolder(data, exe);
-        QVERIFY(!QFileInfo::exists(data + QStringLiteral("Wallpaper/3.JPG")));
-
-        // A data folder that does not exist yet is made, with its pictures.
-        const QString fresh = dir.path() + QStringLiteral("/new/deeper/LumivaWallpaper/");
-        prepareAppFolder(fresh, exe);
-        QCOMPARE(QDir(fresh + QStringLiteral("Wallpaper")).entryList(QDir::Files).size(), 5);
     }
 
     void failedWriteRaises()
