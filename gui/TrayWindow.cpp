@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kAdIntervalMs = 600000;
-const QString kPrompt = QStringLiteral("提示");
 
 } // namespace
 
@@ -167,7 +166,7 @@ void TrayWindow::reloadPictureList()
 
 void TrayWindow::showTrayMessage(const QString &msg)
 {
-    balloons().showBalloon(kPrompt, msg, 10);
+    balloons().showBalloon(QString::fromUtf8(gui::kPromptCaption), msg, 10);
 }
 
 void TrayWindow::adTimerElapsed()
@@ -196,7 +195,8 @@ void TrayWindow::removeCurrentPicture()
 {
     const QString name = m_engine->currentFileName();
     const qint32 index = m_engine->currentIndex();
-    if (!prompts().askYesNo(nullptr, kPrompt, QStringLiteral("确定删除 ") + name + QStringLiteral(" 吗？")))
+    if (!prompts().askYesNo(nullptr, QString::fromUtf8(gui::kPromptCaption),
+                            QStringLiteral("确定删除 ") + name + QStringLiteral(" 吗？")))
         return;
     // The change timer may have stepped while the question was open: remove the entry the
     // question named, wherever the cursor is now.
