@@ -10,6 +10,14 @@
 class QMessageBox;
 class QWidget;
 
+namespace gui {
+
+// The caption of the program's questions, notices and balloons (an error box carries the
+// program's title instead).
+inline constexpr const char *kPromptCaption = "提示";
+
+} // namespace gui
+
 // Message boxes.
 class UserPrompts {
 public:

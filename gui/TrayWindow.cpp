@@ -2,6 +2,7 @@
 #include "gui/TrayWindow.h"
 
 #include "gui/ErrorBox.h"
+#include "gui/LongTimer.h"
 #include "gui/TrayIcon.h"
 #include "core/Config.h"
 #include "core/WallpaperEngine.h"
@@ -13,22 +14,22 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kAdIntervalMs = 600000;
-const QString kPrompt = QStringLiteral("提示");
 
 } // namespace
 
 TrayWindow::TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent)
     : QWidget(parent)
-    , changeTimer(new LongTimer(this))
-    , adTimer(new QTimer(this))
-    , trayMenu(new QMenu(this))
     , m_settings(settings)
     , m_parts(std::move(parts))
+    , m_changeTimer(new LongTimer(this))
+    , m_adTimer(new QTimer(this))
+    , m_trayMenu(new QMenu(this))
 {
     // The icons live in this library's resources, which a static library must register itself.
     Q_INIT_RESOURCE(resources);
@@ -38,22 +39,24 @@ TrayWindow::TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent)
     buildMenu();
     buildFallbackFace();
 
-    connect(changeTimer, &LongTimer::timeout, this, [this] { guarded([this] { changeTimerElapsed(); }); });
-    connect(adTimer, &QTimer::timeout, this, [this] { guarded([this] { adTimerElapsed(); }); });
-    adTimer->start(kAdIntervalMs);
+    connect(m_changeTimer, &LongTimer::timeout, this, [this] { guarded([this] { changeTimerElapsed(); }); });
+    connect(m_adTimer, &QTimer::timeout, this, [this] { guarded([this] { adTimerElapsed(); }); });
+    m_adTimer->start(kAdIntervalMs);
 
     if (m_parts.withTrayIcon) {
         // In the tray from the start, with an empty tooltip until creation sets it.
-        trayIcon = new TrayIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")), trayMenu, this);
-        connect(trayIcon, &TrayIcon::trayMissing, this, &QWidget::setVisible);
+        m_trayIcon = new TrayIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")), m_trayMenu, this);
+        connect(m_trayIcon, &TrayIcon::trayMissing, this, &QWidget::setVisible);
     }
 }
 
 TrayWindow::~TrayWindow() = default;
 
-QAction *TrayWindow::addItem(QMenu *menu, const QString &caption, const char *icon, void (TrayWindow::*handler)())
+QAction *TrayWindow::addItem(QMenu *menu, const char *name, const QString &caption, const char *icon,
+                             void (TrayWindow::*handler)())
 {
     QAction *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
     if (icon)
         item->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
     connect(item, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
@@ -63,27 +66,33 @@ QAction *TrayWindow::addItem(QMenu *menu, const QString &caption, const char *ic
 void TrayWindow::buildMenu()
 {
     // The leading separator is part of the menu's look: keep it.
-    trayMenu->setSeparatorsCollapsible(false);
-    trayMenu->addSeparator();
-    autoChangeItem = addItem(trayMenu, QStringLiteral("自动更换壁纸(&U)"), nullptr, &TrayWindow::toggleAutoChange);
-    autoChangeItem->setCheckable(true);
-    autoChangeItem->setChecked(true);
-    previousItem = addItem(trayMenu, QStringLiteral("上一个"), "prior", &TrayWindow::showPreviousPicture);
-    nextItem = addItem(trayMenu, QStringLiteral("下一个"), "next", &TrayWindow::showNextPicture);
+    // The object names are how the tests find the items.
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    // The leading separator is part of the menu's look: keep it.
+    m_trayMenu->setSeparatorsCollapsible(false);
+    m_trayMenu->addSeparator();
+    m_autoChangeItem = addItem(m_trayMenu, "autoChangeItem", QStringLiteral("自动更换壁纸(&U)"), nullptr,
+                               &TrayWindow::toggleAutoChange);
+    m_autoChangeItem->setCheckable(true);
+    m_autoChangeItem->setChecked(true);
+    addItem(m_trayMenu, "previousItem", QStringLiteral("上一个"), "prior", &TrayWindow::showPreviousPicture);
+    addItem(m_trayMenu, "nextItem", QStringLiteral("下一个"), "next", &TrayWindow::showNextPicture);
 
-    QMenu *files = trayMenu->addMenu(QStringLiteral("文件与路径"));
-    filesItem = files->menuAction();
-    removeItem = addItem(files, QStringLiteral("在列表中移除当前图片"), nullptr, &TrayWindow::removeCurrentPicture);
+    QMenu *files = m_trayMenu->addMenu(QStringLiteral("文件与路径"));
+    files->menuAction()->setObjectName(QStringLiteral("filesItem"));
+    addItem(files, "removeItem", QStringLiteral("在列表中移除当前图片"), nullptr, &TrayWindow::removeCurrentPicture);
     files->addSeparator();
-    programFolderItem = addItem(files, QStringLiteral("打开程序所在路径"), nullptr, &TrayWindow::openProgramFolder);
-    pictureFolderItem = addItem(files, QStringLiteral("打开当前图片所在路径"), nullptr, &TrayWindow::openPictureFolder);
+    addItem(files, "programFolderItem", QStringLiteral("打开程序所在路径"), nullptr, &TrayWindow::openProgramFolder);
+    addItem(files, "pictureFolderItem", QStringLiteral("打开当前图片所在路径"), nullptr, &TrayWindow::openPictureFolder);
 
-    trayMenu->addSeparator();
-    pictureSettingsItem = addItem(trayMenu, QStringLiteral("图片设置(&P)"), "pictures", &TrayWindow::showPictureListDialog);
-    systemSettingsItem = addItem(trayMenu, QStringLiteral("系统设置(&S)"), "settings", &TrayWindow::showSystemSettingsDialog);
-    trayMenu->addSeparator();
-    aboutItem = addItem(trayMenu, QStringLiteral("关于(&A)"), "about", &TrayWindow::showAboutDialog);
-    exitItem = addItem(trayMenu, QStringLiteral("退出程序(&X)"), "exit", &TrayWindow::exitProgram);
+    m_trayMenu->addSeparator();
+    addItem(m_trayMenu, "pictureSettingsItem", QStringLiteral("图片设置(&P)"), "pictures",
+            &TrayWindow::showPictureListDialog);
+    addItem(m_trayMenu, "systemSettingsItem", QStringLiteral("系统设置(&S)"), "settings",
+            &TrayWindow::showSystemSettingsDialog);
+    m_trayMenu->addSeparator();
+    addItem(m_trayMenu, "aboutItem", QStringLiteral("关于(&A)"), "about", &TrayWindow::showAboutDialog);
+    addItem(m_trayMenu, "exitItem", QStringLiteral("退出程序(&X)"), "exit", &TrayWindow::exitProgram);
 }
 
 void TrayWindow::buildFallbackFace()
@@ -93,7 +102,7 @@ void TrayWindow::buildFallbackFace()
     auto *label = new QLabel(QStringLiteral("Lumiva桌面壁纸软件"), this);
     label->setAlignment(Qt::AlignCenter);
     auto *button = new QPushButton(QStringLiteral("菜单(&M)"), this);
-    button->setMenu(trayMenu);
+    button->setMenu(m_trayMenu);
     layout->addWidget(label);
     layout->addWidget(button);
 }
@@ -107,7 +116,7 @@ Balloons &TrayWindow::balloons()
 {
     if (m_parts.balloons)
         return *m_parts.balloons;
-    return *trayIcon;
+    return *m_trayIcon;
 }
 
 void TrayWindow::start()
@@ -131,11 +140,11 @@ void TrayWindow::start()
     guarded([this] {
         m_engine->onShowMessage = [this](const QString &msg) { showTrayMessage(msg); };
         const QString title = QString::fromUtf8(kTitle);
-        if (trayIcon)
-            trayIcon->setHint(title);
+        if (m_trayIcon)
+            m_trayIcon->setHint(title);
         setWindowTitle(title);
-        changeTimer->setInterval(m_settings.picChangeIntervalMs());
-        changeTimer->setEnabled(true);
+        m_changeTimer->setInterval(m_settings.picChangeIntervalMs());
+        m_changeTimer->setEnabled(true);
         if (m_settings.runTimes() <= 1)
             showTrayMessage(QStringLiteral("%1 已经在这里运行了。").arg(title));
         m_settings.setRunTimes(m_settings.runTimes() + 1);
@@ -144,15 +153,15 @@ void TrayWindow::start()
 
 void TrayWindow::stop()
 {
-    changeTimer->setEnabled(false);
+    m_changeTimer->setEnabled(false);
     m_engine.reset();
 }
 
 void TrayWindow::closeEvent(QCloseEvent *event)
 {
     stop();
-    if (trayIcon)
-        trayIcon->hide();
+    if (m_trayIcon)
+        m_trayIcon->hide();
     event->accept();
     QCoreApplication::quit();
 }
@@ -169,7 +178,7 @@ void TrayWindow::reloadPictureList()
 
 void TrayWindow::showTrayMessage(const QString &msg)
 {
-    balloons().showBalloon(kPrompt, msg, 10);
+    balloons().showBalloon(QString::fromUtf8(gui::kPromptCaption), msg, 10);
 }
 
 void TrayWindow::adTimerElapsed()
@@ -181,7 +190,7 @@ void TrayWindow::adTimerElapsed()
 void TrayWindow::toggleAutoChange()
 {
     // The item toggles its own check mark; the state is not stored.
-    changeTimer->setEnabled(autoChangeItem->isChecked());
+    m_changeTimer->setEnabled(m_autoChangeItem->isChecked());
 }
 
 void TrayWindow::showPreviousPicture()
@@ -198,7 +207,8 @@ void TrayWindow::removeCurrentPicture()
 {
     const QString name = m_engine->currentFileName();
     const qint32 index = m_engine->currentIndex();
-    if (!prompts().askYesNo(nullptr, kPrompt, QStringLiteral("确定删除 ") + name + QStringLiteral(" 吗？")))
+    if (!prompts().askYesNo(nullptr, QString::fromUtf8(gui::kPromptCaption),
+                            QStringLiteral("确定删除 ") + name + QStringLiteral(" 吗？")))
         return;
     // The change timer may have stepped while the question was open: remove the entry the
     // question named, wherever the cursor is now.
@@ -244,8 +254,8 @@ void TrayWindow::openPictureFolder()
 
 DialogContext TrayWindow::dialogContext()
 {
-    return {*m_engine, m_settings, prompts(), shell(),
-            [this](qint64 intervalMs) { changeTimer->setInterval(intervalMs); }};
+    return {*m_engine, m_settings, prompts(), *m_parts.shell,
+            [this](qint64 intervalMs) { m_changeTimer->setInterval(intervalMs); }};
 }
 
 void TrayWindow::showModalDialog(const DialogFactory &factory)

@@ -6,11 +6,9 @@
 
 #include "gui/DialogContext.h"
 #include "gui/ErrorBox.h"
-#include "gui/LongTimer.h"
 #include "gui/Services.h"
 #include "platform/Utf8Codec.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -18,8 +16,10 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QTimer;
 class Config;
 class DesktopWallpaper;
+class LongTimer;
 class TrayIcon;
 class WallpaperEngine;
 
@@ -34,7 +34,7 @@ struct TrayWindowParts {
     // Balloons; empty means the tray icon's own.
     std::unique_ptr<Balloons> balloons;
     DialogFactory pictureListDialog, systemSettingsDialog, aboutDialog;
-    // The corner window's schedule, called on each tick of adTimer.
+    // The corner window's schedule, called on each tick of the ad timer.
     std::function<void()> adTick;
     // The converters the picture list is read and written with.
     std::unique_ptr<text::Utf8Codecs> codecs = std::make_unique<text::SystemUtf8Codecs>();
@@ -46,41 +46,24 @@ class TrayWindow : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr const char *kTitle = gui::kProgramTitle;
-
     // The settings outlive the window.
     TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent = nullptr);
     ~TrayWindow() override;
 
     // Creation: engine, notices, title, timer, greeting, start counter.
     void start();
-    // Releases the engine (the menu's exit command closes the window).
-    void stop();
 
-    // The engine exists from start() until stop().
-    WallpaperEngine &engine() { return *m_engine; }
-    bool hasEngine() const { return m_engine != nullptr; }
-    // What the dialogs get; valid while the engine exists.
-    DialogContext dialogContext();
+    // What the platform's reload window or bus object calls on behalf of other programs.
 
-    LongTimer *changeTimer;
-    QTimer *adTimer;
-    QMenu *trayMenu;
-    QAction *autoChangeItem, *previousItem, *nextItem, *filesItem, *removeItem, *programFolderItem, *pictureFolderItem, *pictureSettingsItem, *systemSettingsItem, *aboutItem, *exitItem;
-    TrayIcon *trayIcon = nullptr;
-
-    void changeTimerElapsed();
-    // Asks the engine to read the picture list file again (sent by other programs).
+    // Runs a handler; whatever it throws ends in the error box.
+    void guarded(const std::function<void()> &handler);
+    // Asks the engine to read the picture list file again.
     void reloadPictureList();
-    void showTrayMessage(const QString &msg);
-    void adTimerElapsed();
+    // What the menu's exit command does; an installer ends the program the same way.
+    void exitProgram();
 
-    void toggleAutoChange();
-    void showPreviousPicture();
-    void showNextPicture();
-    void removeCurrentPicture();
-    void openProgramFolder();
-    void openPictureFolder();
+    // What the dialogs get; valid from start() until the window closes.
+    DialogContext dialogContext();
 
     // Which characters separate a path's folders: backslash and '/' on Windows; on Linux '/',
     // and the backslash too in a path written on Windows (see folderOf).
@@ -94,29 +77,48 @@ public:
     // drive ("C:") when it has none; empty for a bare name.
     static QString folderOf(const QString &path, PathRules rules = kNativeRules);
 
-    void showPictureListDialog();
-    void showSystemSettingsDialog();
-    void showAboutDialog();
-    void exitProgram();
-
-    // Runs a handler; whatever it throws ends in the error box.
-    void guarded(const std::function<void()> &handler);
-    UserPrompts &prompts() { return *m_parts.prompts; }
-    Shell &shell() { return *m_parts.shell; }
-
-    // Opens a dialog modally and releases it afterwards, also when showing it fails.
-    void showModalDialog(const DialogFactory &factory);
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The tests reach the menu by its object names; this gives them the timers, which no
+    // menu item shows, and whether the engine is still there.
+    friend class TrayWindowTestAccess;
+
+    static constexpr const char *kTitle = gui::kProgramTitle;
+
     void buildMenu();
     void buildFallbackFace();
-    QAction *addItem(QMenu *menu, const QString &caption, const char *icon, void (TrayWindow::*handler)());
+    QAction *addItem(QMenu *menu, const char *name, const QString &caption, const char *icon,
+                     void (TrayWindow::*handler)());
     Balloons &balloons();
+    UserPrompts &prompts() { return *m_parts.prompts; }
+    // Releases the engine and stops the change timer; closing the window does it.
+    void stop();
+
+    void changeTimerElapsed();
+    void adTimerElapsed();
+    void showTrayMessage(const QString &msg);
+
+    // The menu's handlers.
+    void toggleAutoChange();
+    void showPreviousPicture();
+    void showNextPicture();
+    void removeCurrentPicture();
+    void openProgramFolder();
+    void openPictureFolder();
+    void showPictureListDialog();
+    void showSystemSettingsDialog();
+    void showAboutDialog();
+    // Opens a dialog modally and releases it afterwards, also when showing it fails.
+    void showModalDialog(const DialogFactory &factory);
 
     Config &m_settings;
     TrayWindowParts m_parts;
     std::unique_ptr<WallpaperEngine> m_engine;
+    LongTimer *m_changeTimer;
+    QTimer *m_adTimer;
+    QMenu *m_trayMenu;
+    QAction *m_autoChangeItem = nullptr;
+    TrayIcon *m_trayIcon = nullptr;
 };

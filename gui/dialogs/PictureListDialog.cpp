@@ -8,10 +8,6 @@
 #include "gui/Services.h"
 #include "core/WallpaperEngine.h"
 
-namespace {
-const QString kPrompt = QStringLiteral("提示");
-}
-
 PictureListDialog::PictureListDialog(const DialogContext &context, QWidget *owner)
     : QDialog(owner)
     , m_ui(std::make_unique<Ui::PictureListDialog>())
@@ -68,7 +64,7 @@ void PictureListDialog::savePictureList()
     // The engine stores the list and takes it over; the cursor stays where it is and the
     // wallpaper does not change.
     m_context.engine.savePicList(m_ui->lbPicFile->items());
-    m_context.prompts.showInformation(this, kPrompt, QStringLiteral("保存成功！"));
+    m_context.prompts.showInformation(this, QString::fromUtf8(gui::kPromptCaption), QStringLiteral("保存成功！"));
 }
 
 void PictureListDialog::closeWithoutSaving()

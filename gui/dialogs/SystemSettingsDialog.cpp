@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace {
-const QString kPrompt = QStringLiteral("提示");
 constexpr int kMinMinutes = 1;
 constexpr int kMaxMinutes = 100000000;
 }
@@ -72,7 +71,7 @@ void SystemSettingsDialog::saveSettings()
     // A changed interval restarts a running timer; the same one leaves its countdown; a
     // paused timer only takes it.
     m_context.retimeChangeTimer(m_context.settings.picChangeIntervalMs());
-    m_context.prompts.showInformation(this, kPrompt, QStringLiteral("保存成功！"));
+    m_context.prompts.showInformation(this, QString::fromUtf8(gui::kPromptCaption), QStringLiteral("保存成功！"));
 }
 
 void SystemSettingsDialog::closeWithoutSaving()

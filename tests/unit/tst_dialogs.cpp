@@ -10,6 +10,7 @@
 #include "tests/support/RecordingWallpaper.h"
 #include "tests/support/TestJpeg.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TrayWindowTestAccess.h"
 #include "gui/dialogs/AboutDialog.h"
 #include "gui/TrayWindow.h"
 #include "gui/dialogs/PictureListDialog.h"
@@ -80,6 +81,9 @@ struct DialogFixture {
     }
 
     QString listFile() const { return home.file(QStringLiteral("PictureList.xml")); }
+    QAction &item(const char *name) { return TrayWindowTestAccess::item(*main, name); }
+    LongTimer &changeTimer() { return TrayWindowTestAccess::changeTimer(*main); }
+    WallpaperEngine &engine() { return main->dialogContext().engine; }
 
     // A picture file of one colour below the program folder.
     QString picture(const QString &name, QSize size, Qt::GlobalColor colour = Qt::red,
@@ -198,7 +202,7 @@ private Q_SLOTS:
 
         PictureListDialog dialog(f.main->dialogContext(), f.main.get());
         QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), shown);
-        QCOMPARE(f.main->engine().picList(), engineAfter);
+        QCOMPARE(f.engine().picList(), engineAfter);
         QCOMPARE(f.prompts->errors.size(), errors);
         if (errors)
             QVERIFY2(f.prompts->errors[0].startsWith(kTitle + QLatin1Char('|')), qPrintable(f.prompts->errors[0]));
@@ -243,11 +247,11 @@ private Q_SLOTS:
         formWidget<QPushButton>(dialog, "btnAddPicFile")->click();
         QCOMPARE(askedOwner, &dialog);
         QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), after);
-        QCOMPARE(f.main->engine().picList(), QStringList{"/pics/a.bmp"});   // not before saving
+        QCOMPARE(f.engine().picList(), QStringList{"/pics/a.bmp"});   // not before saving
 
         formWidget<QPushButton>(dialog, "btn1")->click();
         QCOMPARE(PictureListFile::readListFile(f.listFile()), after);
-        QCOMPARE(f.main->engine().picList(), after);
+        QCOMPARE(f.engine().picList(), after);
     }
 
     // What the file dialog hands back goes into the list, and the list file, in the system's
@@ -492,12 +496,12 @@ private Q_SLOTS:
         QCOMPARE(f.prompts->informations, QStringList{kSaved});
         QVERIFY(f.prompts->errors.isEmpty());
         QCOMPARE(PictureListFile::readListFile(f.listFile()), saved);
-        QCOMPARE(f.main->engine().picList(), saved);
+        QCOMPARE(f.engine().picList(), saved);
         QCOMPARE(f.home.settings().currentIndex(), cursor);
         QVERIFY2(f.desktop->calls.isEmpty(), "saving applies no picture");
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
 
-        f.main->nextItem->trigger();
+        f.item("nextItem").trigger();
         if (nextApplied < 0)
             QVERIFY(f.desktop->calls.isEmpty());
         else
@@ -517,7 +521,7 @@ private Q_SLOTS:
         formWidget<QPushButton>(dialog, "btn1")->click();
         QCOMPARE(f.prompts->errors.size(), 1);
         QVERIFY(f.prompts->informations.isEmpty());
-        QCOMPARE(f.main->engine().picList(), QStringList{"/p/a.bmp"});
+        QCOMPARE(f.engine().picList(), QStringList{"/p/a.bmp"});
         QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), (QStringList{"/p/a.bmp", "/p/b.bmp"}));
     }
 
@@ -694,7 +698,7 @@ private Q_SLOTS:
         QCOMPARE(f.home.autostartEntryExists(), autoRun);
         QCOMPARE(f.home.settings().changePicRandom(), random);
         QCOMPARE(f.home.settings().picChangeIntervalMs(), storedMinutes * 60000);
-        QCOMPARE(f.main->changeTimer->interval(), storedMinutes * 60000);
+        QCOMPARE(f.changeTimer().interval(), storedMinutes * 60000);
         QCOMPARE(qint64(formWidget<IntervalEdit>(dialog, "seInterval")->value()), storedMinutes);
         QVERIFY2(dialog.isVisible(), "the dialog stays open");
 
@@ -723,9 +727,9 @@ private Q_SLOTS:
         DialogFixture f;
         f.home.settings().setPicChangeIntervalMinutes(startMinutes);
         f.start({"/p/a.bmp"});
-        LongTimer *timer = f.main->changeTimer;
+        LongTimer *timer = &f.changeTimer();
         if (paused)
-            f.main->autoChangeItem->trigger();
+            f.item("autoChangeItem").trigger();
         QTest::qWait(80);   // some of the countdown has gone
 
         SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
@@ -739,7 +743,7 @@ private Q_SLOTS:
         QCOMPARE(f.prompts->informations, (QStringList{kSaved, kSaved}));
         QCOMPARE(timer->interval(), interval);
         QCOMPARE(timer->isRunning(), !paused);
-        QCOMPARE(f.main->autoChangeItem->isChecked(), !paused);
+        QCOMPARE(f.item("autoChangeItem").isChecked(), !paused);
         if (paused)
             return;
         const qint64 remaining = timer->remainingTime();
@@ -782,7 +786,7 @@ private Q_SLOTS:
         QCOMPARE(f.home.settings().autoRun(), autoRunAfter);
         QVERIFY(!f.home.settings().changePicRandom());
         QCOMPARE(f.home.settings().picChangeIntervalMs(), qint64(3600000));
-        QCOMPARE(f.main->changeTimer->interval(), qint64(3600000));
+        QCOMPARE(f.changeTimer().interval(), qint64(3600000));
     }
 
     void systemSetUnreadableAutostart()
@@ -922,9 +926,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("dialogClass");
-        QTest::newRow("picture settings") << "N8" << "PictureListDialog";
-        QTest::newRow("system settings") << "N3" << "SystemSettingsDialog";
-        QTest::newRow("about") << "N5" << "AboutDialog";
+        QTest::newRow("picture settings") << "pictureSettingsItem" << "PictureListDialog";
+        QTest::newRow("system settings") << "systemSettingsItem" << "SystemSettingsDialog";
+        QTest::newRow("about") << "aboutItem" << "AboutDialog";
     }
     void timersTickWhileADialogIsOpen()
     {
@@ -934,8 +938,8 @@ private Q_SLOTS:
         const QStringList list{f.picture(QStringLiteral("a.bmp"), QSize(4, 4)), f.picture(QStringLiteral("b.bmp"), QSize(4, 4)),
                                f.picture(QStringLiteral("c.bmp"), QSize(4, 4))};
         f.start(list);
-        QAction *action = item == QLatin1String("N8") ? f.main->pictureSettingsItem : item == QLatin1String("N3") ? f.main->systemSettingsItem : f.main->aboutItem;
-        f.main->changeTimer->setInterval(25);
+        QAction &action = f.item(qPrintable(item));
+        f.changeTimer().setInterval(25);
 
         // Watches the open dialog and closes it after three ticks (or after three seconds).
         QString opened;
@@ -959,7 +963,7 @@ private Q_SLOTS:
             }
         });
         watch.start(10);
-        action->trigger();   // returns when the dialog is closed   // returns when the dialog is closed
+        action.trigger();   // returns when the dialog is closed
         watch.stop();
         QCOMPARE(opened, dialogClass);
         QCOMPARE(owner, f.main.get());

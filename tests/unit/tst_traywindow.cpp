@@ -3,6 +3,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/RecordingWallpaper.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TrayWindowTestAccess.h"
 #include "gui/TrayWindow.h"
 #include "core/PictureListFile.h"
 #include "base/Errors.h"
@@ -49,6 +50,10 @@ struct MainFixture {
         PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), list);
         start(std::move(deps));
     }
+
+    QAction &item(const char *name) { return TrayWindowTestAccess::item(*main, name); }
+    LongTimer &changeTimer() { return TrayWindowTestAccess::changeTimer(*main); }
+    WallpaperEngine &engine() { return main->dialogContext().engine; }
 };
 
 const QString kTitle = QStringLiteral("Lumiva桌面壁纸软件");
@@ -108,11 +113,11 @@ private Q_SLOTS:
             QVERIFY(main.isHidden());
             QVERIFY2(desktop.calls.isEmpty(), "nothing is applied at start");
             if (start == 1) {
-                QCOMPARE(main.engine().picList().size(), 5);
+                QCOMPARE(main.dialogContext().engine.picList().size(), 5);
                 // A user's edit between starts is read, not overwritten.
                 PictureListFile::writeListFile(home.file(QStringLiteral("PictureList.xml")), bmpList({"mine"}));
             } else {
-                QCOMPARE(main.engine().picList(), bmpList({"mine"}));
+                QCOMPARE(main.dialogContext().engine.picList(), bmpList({"mine"}));
             }
         }
     }
@@ -122,11 +127,32 @@ private Q_SLOTS:
         MainFixture f;
         f.home.settings().setPicChangeIntervalMinutes(1);
         f.startWithList(bmpList({"a", "b"}));
-        QCOMPARE(f.main->changeTimer->interval(), 60000);
-        QVERIFY(f.main->changeTimer->isRunning());
-        f.main->changeTimerElapsed();
+        QCOMPARE(f.changeTimer().interval(), 60000);
+        QVERIFY(f.changeTimer().isRunning());
+        TrayWindowTestAccess::fireChangeTimer(*f.main);
         QCOMPARE(f.home.settings().currentIndex(), 1);
         QCOMPARE(f.balloons->shown, QStringList{QStringLiteral("提示|图片 /pics/b.bmp 不存在。|10")});
+    }
+
+    void adTimerRunsTheCornerWindowsSchedule()
+    {
+        int ticks = 0;
+        TrayWindowParts deps;
+        deps.adTick = [&ticks] {
+            if (++ticks == 2)
+                throw AppError(QStringLiteral("no page"));
+        };
+        MainFixture f;
+        f.startWithList({}, std::move(deps));
+        const QTimer &timer = TrayWindowTestAccess::adTimer(*f.main);
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 600000);   // every ten minutes
+        for (int tick = 0; tick < 3; ++tick)
+            TrayWindowTestAccess::fireAdTimer(*f.main);
+        QCOMPARE(ticks, 3);
+        // A failing tick ends in the error box; the next one comes all the same.
+        QCOMPARE(f.prompts->errors, QStringList{kTitle + QStringLiteral("|no page.")});
+        QVERIFY(timer.isActive());
     }
 
     void unreadableListLeavesAWorkingProgram()
@@ -139,17 +165,17 @@ private Q_SLOTS:
 
         QCOMPARE(f.prompts->errors.size(), 1);
         QVERIFY2(f.prompts->errors[0].startsWith(kTitle + QLatin1Char('|')), qPrintable(f.prompts->errors[0]));
-        QVERIFY(f.main->hasEngine());
-        QVERIFY(f.main->engine().picList().isEmpty());
+        QVERIFY(TrayWindowTestAccess::hasEngine(*f.main));
+        QVERIFY(f.engine().picList().isEmpty());
         QCOMPARE(f.home.readFile(QStringLiteral("PictureList.xml")), broken);
-        QVERIFY(f.main->changeTimer->isRunning());
+        QVERIFY(f.changeTimer().isRunning());
         QCOMPARE(f.home.settings().runTimes(), 4);
 
         // A repaired file and the reload call bring the list back.
         PictureListFile::writeListFile(f.home.file(QStringLiteral("PictureList.xml")), bmpList({"x", "y"}));
         f.main->reloadPictureList();
-        f.main->nextItem->trigger();
-        QCOMPARE(f.main->engine().currentFileName(), QStringLiteral("/pics/y.bmp"));
+        f.item("nextItem").trigger();
+        QCOMPARE(f.engine().currentFileName(), QStringLiteral("/pics/y.bmp"));
     }
 
     void menuCaptions()
@@ -157,34 +183,34 @@ private Q_SLOTS:
         MainFixture f;
         f.startWithList({});
         QStringList captions;
-        for (QAction *a : f.main->trayMenu->actions())
+        for (QAction *a : TrayWindowTestAccess::menu(*f.main).actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{"-", "自动更换壁纸(&U)", "上一个", "下一个", "文件与路径", "-",
                                         "图片设置(&P)", "系统设置(&S)", "-", "关于(&A)", "退出程序(&X)"}));
         QStringList sub;
-        for (QAction *a : f.main->filesItem->menu()->actions())
+        for (QAction *a : f.item("filesItem").menu()->actions())
             sub << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(sub, (QStringList{"在列表中移除当前图片", "-", "打开程序所在路径", "打开当前图片所在路径"}));
-        QVERIFY(f.main->autoChangeItem->isChecked());
-        for (QAction *a : {f.main->previousItem, f.main->nextItem, f.main->pictureSettingsItem, f.main->systemSettingsItem, f.main->aboutItem, f.main->exitItem})
-            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+        QVERIFY(f.item("autoChangeItem").isChecked());
+        for (const char *name : {"previousItem", "nextItem", "pictureSettingsItem", "systemSettingsItem", "aboutItem", "exitItem"})
+            QVERIFY2(!f.item(name).icon().isNull(), name);
     }
 
     void automaticChangeOnAndOff()
     {
         MainFixture f;
         f.startWithList(bmpList({"a", "b", "c"}));
-        f.main->autoChangeItem->trigger();
-        QVERIFY(!f.main->autoChangeItem->isChecked());
-        QVERIFY(!f.main->changeTimer->isRunning());
-        f.main->nextItem->trigger();   // stepping by hand still works
+        f.item("autoChangeItem").trigger();
+        QVERIFY(!f.item("autoChangeItem").isChecked());
+        QVERIFY(!f.changeTimer().isRunning());
+        f.item("nextItem").trigger();   // stepping by hand still works
         QCOMPARE(f.home.settings().currentIndex(), 1);
-        f.main->previousItem->trigger();
-        f.main->previousItem->trigger();
+        f.item("previousItem").trigger();
+        f.item("previousItem").trigger();
         QCOMPARE(f.home.settings().currentIndex(), 2);
-        f.main->autoChangeItem->trigger();
-        QVERIFY(f.main->changeTimer->isRunning());
-        QVERIFY(f.main->changeTimer->remainingTime() > 3600000 - 5000);   // a full interval again
+        f.item("autoChangeItem").trigger();
+        QVERIFY(f.changeTimer().isRunning());
+        QVERIFY(f.changeTimer().remainingTime() > 3600000 - 5000);   // a full interval again
     }
 
     void removeAfterAsking_data()
@@ -210,12 +236,12 @@ private Q_SLOTS:
         f.home.settings().setCurrentIndex(1);
         f.prompts->answer = answer;
         if (tickWhileAsking)
-            f.prompts->whileAsking = [&f] { f.main->changeTimerElapsed(); };
+            f.prompts->whileAsking = [&f] { TrayWindowTestAccess::fireChangeTimer(*f.main); };
         f.balloons->shown.clear();
 
-        f.main->removeItem->trigger();
+        f.item("removeItem").trigger();
         QCOMPARE(f.prompts->questions, QStringList{QStringLiteral("提示|确定删除 /pics/B.bmp 吗？")});
-        QCOMPARE(f.main->engine().picList(), after);
+        QCOMPARE(f.engine().picList(), after);
         QCOMPARE(PictureListFile::readListFile(f.home.file(QStringLiteral("PictureList.xml"))), after);
         if (!applied.isEmpty())
             QVERIFY(f.balloons->shown.last().contains(applied));
@@ -227,8 +253,8 @@ private Q_SLOTS:
     {
         MainFixture f;
         f.startWithList({});
-        f.main->removeItem->trigger();
-        f.main->pictureFolderItem->trigger();
+        f.item("removeItem").trigger();
+        f.item("pictureFolderItem").trigger();
         const QString error = kTitle + QStringLiteral("|List index out of bounds (-1)");
         QCOMPARE(f.prompts->errors, (QStringList{error, error}));
         QVERIFY(f.prompts->questions.isEmpty());
@@ -240,10 +266,10 @@ private Q_SLOTS:
         MainFixture f;
         // The second entry as the first-start list and every list written on Windows has them.
         f.startWithList({QStringLiteral("/home/u/壁纸 集/a.jpg"), QStringLiteral("C:\\图片\\b.jpg")});
-        f.main->programFolderItem->trigger();
-        f.main->pictureFolderItem->trigger();
-        f.main->nextItem->trigger();
-        f.main->pictureFolderItem->trigger();
+        f.item("programFolderItem").trigger();
+        f.item("pictureFolderItem").trigger();
+        f.item("nextItem").trigger();
+        f.item("pictureFolderItem").trigger();
         QCOMPARE(f.shell->opened, (QStringList{f.home.appPath(), QStringLiteral("/home/u/壁纸 集/"),
                                                QStringLiteral("C:\\图片\\")}));
     }
@@ -301,21 +327,21 @@ private Q_SLOTS:
         deps.pictureListDialog = [](const DialogContext &, QWidget *) -> std::unique_ptr<QDialog> { throw AppError(QStringLiteral("cannot build")); };
         MainFixture f;
         f.startWithList({}, std::move(deps));
-        f.main->aboutItem->trigger();
+        f.item("aboutItem").trigger();
         QCOMPARE(owner, f.main.get());
         QVERIFY(made.isNull());
-        f.main->pictureSettingsItem->trigger();
+        f.item("pictureSettingsItem").trigger();
         QCOMPARE(f.prompts->errors, QStringList{kTitle + QStringLiteral("|cannot build.")});
-        f.main->systemSettingsItem->trigger();   // no dialog yet: nothing happens
+        f.item("systemSettingsItem").trigger();   // no dialog yet: nothing happens
     }
 
     void exitReleasesTheEngine()
     {
         MainFixture f;
         f.startWithList(bmpList({"a"}));
-        f.main->exitItem->trigger();
-        QVERIFY(!f.main->hasEngine());
-        QVERIFY(!f.main->changeTimer->isRunning());
+        f.item("exitItem").trigger();
+        QVERIFY(!TrayWindowTestAccess::hasEngine(*f.main));
+        QVERIFY(!f.changeTimer().isRunning());
     }
 };
 
