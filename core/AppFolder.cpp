@@ -1,22 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AppFolder.h"
 
+#include "base/FolderPath.h"
+
 #include "platform/ProgramFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-QString withTrailingSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-} // namespace
 
 QString appFolderFor(const QString &exeFolder, const ProgramFolders &folders)
 {

@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Config.h"
 
+#include "base/FolderPath.h"
+
 #include "core/SettingsKeys.h"
 #include "platform/SessionStore.h"
 
 #include <QDate>
-
-namespace {
-
-QString withTrailingSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-} // namespace
 
 Config::Config(QString appPath, QString exePath, std::unique_ptr<SessionStore> session)
     : m_appPath(withTrailingSlash(std::move(appPath)))

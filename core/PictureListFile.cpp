@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/PictureListFile.h"
 
+#include "base/FolderPath.h"
+
 #include "platform/AtomicFile.h"
 
 #include "core/Config.h"
@@ -18,12 +20,6 @@ PictureListFileError openError(const QString &reason)
     return PictureListFileError(reason + QStringLiteral("\nLine: 0\n"));
 }
 
-QString withTrailingSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
 
 } // namespace
 

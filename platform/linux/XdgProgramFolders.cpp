@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/XdgProgramFolders.h"
 
+#include "base/FolderPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,5 @@ QString XdgProgramFolders::userDataFolder() const
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    if (!dataHome.endsWith(QLatin1Char('/')))
-        dataHome += QLatin1Char('/');
-    return dataHome + QStringLiteral("LumivaWallpaper/");
+    return withTrailingSlash(dataHome) + QStringLiteral("LumivaWallpaper/");
 }

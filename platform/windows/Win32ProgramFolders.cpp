@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windows/Win32ProgramFolders.h"
 
+#include "base/FolderPath.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -8,17 +10,6 @@
 #include <windows.h>
 
 #include <string>
-
-namespace {
-
-QString withTrailingSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-} // namespace
 
 QString Win32ProgramFolders::executableFile() const
 {
