@@ -33,6 +33,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <QScrollBar>
@@ -269,24 +271,31 @@ private Q_SLOTS:
         const QString stored = chosen;
 #endif
         PictureListDialog dialog(f.main->dialogContext(), f.main.get());
-        // Answers the real file dialog once it is up, as a user picks a file.
-        int waited = 0;
+        // Answers the real file dialog once it is up, as a user types the file's name and
+        // presses the button: typed, not clicked in the folder view, which the dialog fills on
+        // a thread of its own, perhaps only after the answer. After 30 s the dialog is closed
+        // instead, so that the test fails rather than hangs.
+        QElapsedTimer waited;
+        waited.start();
         QTimer answer;
         answer.setInterval(20);
         connect(&answer, &QTimer::timeout, &answer, [&] {
             auto *open = qobject_cast<OpenPictureDialog *>(QApplication::activeModalWidget());
-            if (!open) {
-                if (++waited > 500)   // 10 s: give up rather than hang on the modal loop
-                    answer.stop();
+            if (!open)
+                return;
+            if (waited.elapsed() > 30000) {
+                open->reject();
                 return;
             }
-            answer.stop();
             open->setDirectory(QFileInfo(chosen).absolutePath());
-            open->selectFile(QFileInfo(chosen).fileName());
+            auto *name = open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QFileInfo(chosen).fileName());
             static_cast<QDialog *>(open)->accept();   // the file dialog's own, as its button calls it
         });
         answer.start();
         formWidget<QPushButton>(dialog, "btnAddPicFile")->click();
+        answer.stop();
         QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), QStringList{stored});
 
         formWidget<QPushButton>(dialog, "btn1")->click();
