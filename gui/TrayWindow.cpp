@@ -65,7 +65,6 @@ QAction *TrayWindow::addItem(QMenu *menu, const char *name, const QString &capti
 
 void TrayWindow::buildMenu()
 {
-    // The leading separator is part of the menu's look: keep it.
     // The object names are how the tests find the items.
     m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
     // The leading separator is part of the menu's look: keep it.
