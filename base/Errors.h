@@ -46,8 +46,14 @@ public:
     using AppError::AppError;
 };
 
-// JPEG decoding or bitmap writing failed.
-class JpegError : public AppError {
+// A picture could not be decoded, or its bitmap could not be written.
+class PictureError : public AppError {
 public:
     using AppError::AppError;
+};
+
+// JPEG decoding or bitmap writing failed.
+class JpegError : public PictureError {
+public:
+    using PictureError::PictureError;
 };
