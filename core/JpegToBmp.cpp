@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/JpegToBmp.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/LargeBuffer.h"
 #include "base/Errors.h"
+#include "core/BitmapFile.h"
 #include "core/ExifOrientation.h"
+#include "platform/LargeBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <array>
@@ -16,7 +15,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -28,7 +26,6 @@
 namespace {
 
 constexpr int kGreyLevels = 236;
-constexpr quint32 kHeadersSize = 14 + 40;
 constexpr quint32 kColourTableSize = 256 * 4;
 // Rows are decoded into a buffer of about this size and written with one call; small
 // enough to stay in the CPU cache between decoding and writing.
@@ -39,12 +36,6 @@ constexpr std::size_t kBatchBytes = 256 * 1024;
 // picture is refused before anything is allocated. 1 GiB still decodes a progressive
 // picture of 178 megapixels at full colour resolution.
 constexpr quint64 kMaxDecoderMemory = quint64(1) << 30;
-
-QString systemMessage(const char *what, const QString &path, int error)
-{
-    return QStringLiteral("%1 %2: %3").arg(QLatin1String(what), path,
-                                          QString::fromLocal8Bit(std::strerror(error)));
-}
 
 // ---- libjpeg ----------------------------------------------------------------------------
 
@@ -195,114 +186,22 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-// ---- output file ------------------------------------------------------------------------
-
-// The bitmap under construction, in a temporary file beside dest that is renamed over it once
-// complete: the desktop never sees a half-written bitmap and a failure leaves the old one.
-class TempFile {
-public:
-    explicit TempFile(const QString &dest) : m_file(dest), m_dest(dest)
-    {
-        if (!m_file.isOpen())
-            throw JpegError(systemMessage("Cannot create a file beside", dest, errno));
-    }
-
-    void writeAt(const void *data, std::size_t size, quint64 offset)
-    {
-        if (!fs::writeAllAt(m_file.fd(), static_cast<const char *>(data), qint64(size), qint64(offset)))
-            throw JpegError(systemMessage("Cannot write", m_dest, errno));
-    }
-
-    // Not flushed to disk: the bitmap is made again from its picture at the next change.
-    void commit()
-    {
-        if (!m_file.commit(fs::TempFile::Flush::No))
-            throw JpegError(systemMessage("Cannot replace", m_dest, errno));
-    }
-
-private:
-    fs::TempFile m_file;
-    QString m_dest;
-};
-
-// ---- BMP layout -------------------------------------------------------------------------
-
-struct BmpLayout {
-    quint32 width = 0;
-    quint32 height = 0;
-    quint16 bitsPerPixel = 0;
-    quint32 stride = 0;
-    quint32 pixelOffset = 0;
-    quint32 imageSize = 0;
-    quint32 fileSize = 0;
-};
-
-// Fails when the bitmap would not fit the format's signed 32-bit dimensions or unsigned
-// 32-bit size fields, before anything is decoded or allocated.
+// 24-bit colour, or 8-bit grey with its colour table.
 BmpLayout layoutFor(quint64 width, quint64 height, bool grey, const QString &source)
 {
-    const quint64 bits = grey ? 8 : 24;
-    const quint64 stride = ((width * bits + 31) & ~quint64(31)) / 8;
-    const quint64 pixelOffset = kHeadersSize + (grey ? kColourTableSize : 0);
-    const quint64 imageSize = stride * height; // width, height < 2^32: no overflow
-    const quint64 fileSize = pixelOffset + imageSize;
-    constexpr quint64 maxDimension = std::numeric_limits<qint32>::max();
-    if (width > maxDimension || height > maxDimension
-        || fileSize > std::numeric_limits<quint32>::max())
-        throw JpegError(QStringLiteral("%1: picture too large for a bitmap (%2 x %3)")
-                             .arg(source).arg(width).arg(height));
-    return {quint32(width), quint32(height), quint16(bits), quint32(stride),
-            quint32(pixelOffset), quint32(imageSize), quint32(fileSize)};
-}
-
-// A bitmap the disk cannot hold is refused before a byte of it is written: writing until the
-// disk is full would make every other program's writes fail meanwhile. (A few hundred bytes
-// of arithmetic-coded JPEG can describe a picture of a hundred megapixels.) A reserve of 1 %
-// of the file system, at most 64 MB, stays free.
-void checkFreeSpace(const QString &dest, quint64 bitmapSize)
-{
-    const QStorageInfo disk(QFileInfo(dest).absolutePath());
-    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesTotal() < 0)
-        return;   // the write itself will tell
-    const quint64 available = quint64(disk.bytesAvailable());
-    const quint64 reserve = std::min<quint64>(64 << 20, quint64(disk.bytesTotal()) / 100);
-    if (bitmapSize + reserve > available)
-        throw JpegError(QStringLiteral("%1: not enough free space for the bitmap (%2 kB needed, %3 kB free)")
-                             .arg(dest).arg((bitmapSize + 1023) / 1024).arg(available / 1024));
-}
-
-void put16(unsigned char *p, quint16 v)
-{
-    p[0] = uchar(v);
-    p[1] = uchar(v >> 8);
-}
-
-void put32(unsigned char *p, quint32 v)
-{
-    put16(p, quint16(v));
-    put16(p + 2, quint16(v >> 16));
+    return bitmapLayout(width, height, grey ? 8 : 24, grey ? kColourTableSize : 0, source);
 }
 
 // File header, info header and, for 8 bits, the colour table: the first entries from the
 // quantizer's grey ramp, the rest zero.
 std::vector<unsigned char> bmpHeaders(const BmpLayout &layout, const jpeg_decompress_struct &info)
 {
-    std::vector<unsigned char> h(layout.pixelOffset, 0);
-    h[0] = 'B';
-    h[1] = 'M';
-    put32(&h[2], layout.fileSize);
-    put32(&h[10], layout.pixelOffset);
-    put32(&h[14], 40);
-    put32(&h[18], layout.width);
-    put32(&h[22], layout.height);
-    put16(&h[26], 1);
-    put16(&h[28], layout.bitsPerPixel);
-    put32(&h[34], layout.imageSize);
+    std::vector<unsigned char> h = bitmapHeaders(layout);
     if (layout.bitsPerPixel == 8) {
         const int colours = std::min(info.actual_number_of_colors, 256);
         for (int i = 0; i < colours; ++i) {
             const JSAMPLE grey = info.colormap[0][i];
-            unsigned char *entry = &h[kHeadersSize + 4 * i];
+            unsigned char *entry = &h[kBitmapHeadersSize + 4 * i];
             entry[0] = entry[1] = entry[2] = grey;
         }
     }
@@ -401,7 +300,7 @@ JDIMENSION batchRowsFor(const BmpLayout &layout)
 // bitmap is never held whole, so memory depends on the width only (libjpeg itself keeps a
 // progressive picture's coefficients).
 void writeRows(Decompressor &decoder, const BmpLayout &layout, OrientationSteps steps,
-               TempFile &out, const QString &source)
+               BitmapFileWriter &out, const QString &source)
 {
     const std::size_t stride = layout.stride;
     const std::size_t pixelSize = layout.bitsPerPixel / 8;
@@ -469,7 +368,7 @@ PIXEL_LOOP_WITHOUT_COVERAGE void gatherColumns(const JSAMPLE *picture, JDIMENSIO
 // Pictures turned by 90° (or mirrored along a diagonal): every bitmap row takes a pixel from
 // every stored row, so the decoded picture is held whole, then written in batches.
 void writeTransposed(Decompressor &decoder, const BmpLayout &layout, OrientationSteps steps,
-                     TempFile &out, const QString &source)
+                     BitmapFileWriter &out, const QString &source)
 {
     const jpeg_decompress_struct &info = *decoder.info();
     const std::size_t pixelSize = layout.bitsPerPixel / 8;
@@ -536,7 +435,7 @@ int readJpegOrientation(const QString &path)
     return decoder.orientation();
 }
 
-void convertJpegToBitmapFile(const QString &source, const QString &dest)
+static void convertJpeg(const QString &source, const QString &dest)
 {
     if (!QFileInfo(source).isFile())
         return;
@@ -563,7 +462,7 @@ void convertJpegToBitmapFile(const QString &source, const QString &dest)
     reserveDecoderMemory(*info, layout, steps, decoder, source);
     checkFreeSpace(dest, layout.fileSize);
 
-    TempFile out(dest);
+    BitmapFileWriter out(dest);
     decoder.run(source, [&] { jpeg_start_decompress(info); });
     const std::vector<unsigned char> headers = bmpHeaders(layout, *info);
     out.writeAt(headers.data(), headers.size(), 0);
@@ -573,4 +472,16 @@ void convertJpegToBitmapFile(const QString &source, const QString &dest)
         writeRows(decoder, layout, steps, out, source);
     decoder.run(source, [&] { jpeg_finish_decompress(info); });
     out.commit();
+}
+
+void convertJpegToBitmapFile(const QString &source, const QString &dest)
+{
+    // The bitmap writer's failures are reported as this decoder's, like its own.
+    try {
+        convertJpeg(source, dest);
+    } catch (const JpegError &) {
+        throw;
+    } catch (const PictureError &e) {
+        throw JpegError(e.message());
+    }
 }
