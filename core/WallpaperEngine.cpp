@@ -3,6 +3,8 @@
 
 #include "base/Errors.h"
 #include "core/JpegToBmp.h"
+#include "core/PictureFormat.h"
+#include "core/PictureToBmp.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 
 #include <QFile>
@@ -56,7 +58,17 @@ void WallpaperEngine::applyCurrentPicture()
         notify(QStringLiteral("图片 ") + path + QStringLiteral(" 不存在。"));
         return;
     }
-    if (isJpegFile(path) && !isBitmapFile(path)) {
+    const PictureFormat format = pictureFormatOfFile(path);
+    if (isDecodedFormat(format)) {
+        // A picture that cannot be decoded leaves the desktop as it is.
+        try {
+            convertPictureToBitmapFile(path, bitmapFileName());
+        } catch (const std::exception &) {
+            notify(path + QStringLiteral(" 图片转换失败。"));
+            return;
+        }
+        path = bitmapFileName();
+    } else if (format == PictureFormat::Jpeg || (format == PictureFormat::Unknown && isJpegFile(path))) {
         try {
             convertJpegToBitmap(path, bitmapFileName());
         } catch (const std::exception &) {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine: owns the picture list, moves its cursor on request and hands the current
-// picture to the desktop, decoding a JPEG into "Wallpaper.bmp" first.
+// picture to the desktop, decoding it into "Wallpaper.bmp" first unless it is a bitmap. The
+// content decides the kind: a bitmap goes to the desktop as it is, a JPEG through its own
+// decoder, PNG, GIF, TIFF, WebP, HEIC/HEIF and AVIF through convertPictureToBitmapFile. A
+// file of no known kind is decoded as a JPEG when its name says JPEG, and otherwise handed to
+// the desktop as it is.
 
 #include "core/PictureListFile.h"
 
