@@ -166,6 +166,63 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(h.bitmap()));
     }
 
+    // The content decides how a picture reaches the desktop, whatever its name says.
+    void decodedByContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");  // what the file holds
+        QTest::addColumn<bool>("converted");     // the desktop gets "Wallpaper.bmp"
+        QTest::newRow("PNG") << QStringLiteral("a.png") << QByteArray("PNG") << true;
+        QTest::newRow("PNG named .jpg") << QStringLiteral("a.jpg") << QByteArray("PNG") << true;
+        QTest::newRow("JPEG named .png") << QStringLiteral("a.png") << QByteArray("JPG") << true;
+        QTest::newRow("JPEG without extension") << QStringLiteral("photo") << QByteArray("JPG") << true;
+        QTest::newRow("TIFF named .bmp") << QStringLiteral("a.bmp") << QByteArray("TIFF") << true;
+        QTest::newRow("WebP named .jpeg") << QStringLiteral("a.jpeg") << QByteArray("WEBP") << true;
+        QTest::newRow("bitmap named .png") << QStringLiteral("b.png") << QByteArray("BMP") << false;
+        // Neither a known signature nor a JPEG name: the desktop's to read, as before.
+        QTest::newRow("PPM named .ppm") << QStringLiteral("c.ppm") << QByteArray("PPM") << false;
+    }
+    void decodedByContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
+        QFETCH(bool, converted);
+        EngineHome h({});
+        const QString path = h.home.file(QStringLiteral("pics/") + name);
+        savePicture(path, format.constData(), Qt::red);
+        h.engine->savePicList({path});
+        h.engine->applyCurrentPicture();
+        QCOMPARE(h.notices, QStringList());
+        QCOMPARE(h.desktop.calls, QStringList{converted ? h.bitmap() : path});
+        QCOMPARE(QFile::exists(h.bitmap()), converted);
+        if (converted) {
+            const QImage shown(h.bitmap(), "BMP");
+            QCOMPARE(shown.size(), QSize(16, 8));
+            const QRgb pixel = shown.pixel(3, 3);   // lossy formats move red a little
+            QVERIFY2(qRed(pixel) > 240 && qGreen(pixel) < 16 && qBlue(pixel) < 16, qPrintable(QString::number(pixel, 16)));
+        }
+    }
+
+    // A PNG, WebP or HEIF picture that does not decode leaves the desktop as it is: the bitmap
+    // of an earlier picture is not shown again in its place.
+    void failedDecodingKeepsTheDesktop()
+    {
+        EngineHome h({});
+        const QString good = h.home.file(QStringLiteral("good.png"));
+        savePicture(good, "PNG", Qt::green);
+        const QString broken = h.home.file(QStringLiteral("broken.png"));
+        h.home.writeFile(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x'));
+        h.engine->savePicList({good, broken});
+        h.home.settings().setCurrentIndex(0);
+        h.engine->applyCurrentPicture();
+        const QByteArray before = h.home.readFile(QStringLiteral("Wallpaper.bmp"));
+
+        h.engine->nextPicture();
+        QCOMPARE(h.notices, QStringList{broken + QStringLiteral(" 图片转换失败。")});
+        QCOMPARE(h.desktop.calls, QStringList{h.bitmap()});
+        QCOMPARE(h.home.readFile(QStringLiteral("Wallpaper.bmp")), before);
+    }
+
     void emptyListDoesNothing()
     {
         EngineHome h({});
