@@ -119,6 +119,56 @@ int orientationOf(QImageIOHandler::Transformations transformation)
     }
 }
 
+// ---- GIF --------------------------------------------------------------------------------
+
+quint16 readLittle16(const uchar *p) { return quint16(p[0] | p[1] << 8); }
+
+// Skips a chain of data sub-blocks; false when the file ends inside it.
+bool skipSubBlocks(QFile &file)
+{
+    char length = 0;
+    while (file.getChar(&length)) {
+        if (length == 0)
+            return true;
+        if (file.pos() + uchar(length) > file.size() || !file.seek(file.pos() + uchar(length)))
+            return false;
+    }
+    return false;
+}
+
+// Qt's GIF reader allocates the logical screen, whose size is not what QImageReader::size()
+// reports, and hands back a frame whose data was cut off as if it were whole. So the screen
+// is checked against the ceiling here, and the first frame's data must be complete.
+void checkGif(const QString &source)
+{
+    QFile file(source);
+    uchar screen[13];
+    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char *>(screen), 13) != 13)
+        fail(source, QStringLiteral("the GIF file ends in its header"));
+    checkSize(source, QSize(std::max<int>(1, readLittle16(screen + 6)), std::max<int>(1, readLittle16(screen + 8))), 4);
+    const auto colourTableBytes = [](uchar flags) { return flags & 0x80 ? 3 << ((flags & 7) + 1) : 0; };
+    qint64 at = 13 + colourTableBytes(screen[10]);
+    char kind = 0;
+    while (file.seek(at) && file.getChar(&kind)) {
+        if (uchar(kind) == 0x21) {                     // extension: label, then sub-blocks
+            if (!file.getChar(&kind) || !skipSubBlocks(file))
+                break;
+        } else if (uchar(kind) == 0x2C) {              // the first frame
+            uchar descriptor[9];
+            if (file.read(reinterpret_cast<char *>(descriptor), 9) != 9)
+                break;
+            checkSize(source, QSize(std::max<int>(1, readLittle16(descriptor + 4)), std::max<int>(1, readLittle16(descriptor + 6))), 4);
+            if (!file.seek(file.pos() + colourTableBytes(descriptor[8]) + 1) || !skipSubBlocks(file))
+                break;
+            return;
+        } else {
+            fail(source, QStringLiteral("the GIF file holds no picture"));
+        }
+        at = file.pos();
+    }
+    fail(source, QStringLiteral("the GIF file ends before its first picture does"));
+}
+
 // ---- decoding ---------------------------------------------------------------------------
 
 QByteArray qtFormatName(PictureFormat format)
@@ -144,6 +194,8 @@ quint64 bytesPerPixelOf(QImage::Format format)
 // orientation is left to the caller.
 DecodedPicture decodeWithQt(const QString &source, PictureFormat format)
 {
+    if (format == PictureFormat::Gif)
+        checkGif(source);
     QImageReader reader(source, qtFormatName(format));
     reader.setAutoTransform(false);
     if (!reader.canRead())
