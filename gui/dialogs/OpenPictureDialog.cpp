@@ -127,3 +127,27 @@ QStringList OpenPictureDialog::choose(QWidget *owner)
         path = QDir::toNativeSeparators(path);
     return chosen;
 }
+
+QString OpenPictureDialog::chooseFolder(QWidget *owner)
+{
+    // Qt's own dialog, as for the pictures: the same look and the same Chinese labels.
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setWindowTitle(QStringLiteral("浏览文件夹"));
+    dialog.setSizeGripEnabled(true);
+    dialog.setDirectory(startFolder());
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件夹(&N):"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型(&T):"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("选择文件夹(&S)"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    dialog.resize(620, 400);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString folder = dialog.selectedFiles().constFirst();
+    lastFolder() = folder;   // the next dialog opens inside it
+    return QDir::toNativeSeparators(folder);
+}

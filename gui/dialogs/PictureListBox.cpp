@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/PictureListBox.h"
 
+#include <QDir>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -32,7 +36,13 @@ PictureListBox::PictureListBox(QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTextElideMode(Qt::ElideNone);
     setItemDelegate(new FixedHeightDelegate(this));
+    setLayoutMode(QListView::Batched);
+    setBatchSize(1000);
     connect(this, &QAbstractItemView::clicked, this, &PictureListBox::pictureClicked);
+    // Drops from outside only: the list's own items are not dragged about.
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+    setAcceptDrops(true);
 }
 
 void PictureListBox::setHorizontalExtent(int pixels)
@@ -73,4 +83,43 @@ void PictureListBox::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
     if (currentIndex() != before && currentIndex().isValid())
         Q_EMIT pictureClicked();
+}
+
+QStringList PictureListBox::droppedPaths(const QMimeData *mime) const
+{
+    QStringList paths;
+    if (!m_dropsEnabled || !mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << QDir::toNativeSeparators(url.toLocalFile());
+    return paths;
+}
+
+void PictureListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (droppedPaths(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void PictureListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Anywhere on the list: the pictures go to its end.
+    if (droppedPaths(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void PictureListBox::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    Q_EMIT pathsDropped(paths);
 }

@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QElapsedTimer>
@@ -169,6 +171,45 @@ QStringList offeredFiles(QFileDialog &dialog)
     return names;
 }
 
+// The paths as the list keeps them: the system's own separators.
+QStringList nativePaths(const QStringList &paths)
+{
+    QStringList native;
+    for (const QString &path : paths)
+        native << QDir::toNativeSeparators(path);
+    return native;
+}
+
+// Empty files below the program folder (their content does not matter to the folder scan).
+QStringList touchFiles(const TestHome &home, const QStringList &names)
+{
+    QStringList paths;
+    for (const QString &name : names) {
+        const QString path = home.file(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        paths << path;
+    }
+    return paths;
+}
+
+// Sends a drag that enters the list and is dropped there; whether the list took it.
+bool dropOnto(PictureListBox *list, const QMimeData &mime)
+{
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    return move.isAccepted() && drop.isAccepted();
+}
+
 } // namespace
 
 class TstDialogs : public QObject {
@@ -300,6 +341,222 @@ private Q_SLOTS:
 
         formWidget<QPushButton>(dialog, "btn1")->click();
         QCOMPARE(PictureListFile::readListFile(f.listFile()), QStringList{stored});
+    }
+
+    // The folder dialog is Qt's own, in Chinese; the folder's pictures, its subfolders'
+    // too, go to the end of the list in natural order, without those listed already.
+    void addFolderThroughTheFolderDialog()
+    {
+        DialogFixture f;
+        const QStringList files = touchFiles(f.home, {"album/10.jpg", "album/2.jpg", "album/sub/1.PNG", "album/notes.txt",
+                                                      "album/b.webp", "album/A.heic"});
+        const QString folder = f.home.file(QStringLiteral("album"));
+        f.start({QDir::toNativeSeparators(files[1])});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+
+        // Answered as a user types the folder's path and presses the button (see
+        // chosenPicturesAreStoredInTheSystemsForm); closed after 30 s so the test fails, not hangs.
+        QString title, acceptLabel;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!chooser)
+                return;
+            if (waited.elapsed() > 30000) {
+                chooser->reject();
+                return;
+            }
+            title = chooser->windowTitle();
+            mode = chooser->fileMode();
+            acceptLabel = chooser->labelText(QFileDialog::Accept);
+            auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QDir::toNativeSeparators(folder));
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        answer.start();
+        QTest::mouseClick(formWidget<QPushButton>(dialog, "btnAddPicFolder"), Qt::LeftButton);
+        answer.stop();
+        QCOMPARE(title, QStringLiteral("浏览文件夹"));
+        QCOMPARE(mode, QFileDialog::Directory);
+        QCOMPARE(acceptLabel, QStringLiteral("选择文件夹(&S)"));
+
+        const QStringList after = nativePaths({files[1], files[0], files[5], files[4], files[2]});
+        QTRY_COMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->items(), after);
+        QTRY_VERIFY(!dialog.isAddingFolders());
+        QVERIFY(formWidget<QPushButton>(dialog, "btn1")->isEnabled());
+        QCOMPARE(f.engine().picList(), after.mid(0, 1));   // not before saving
+        formWidget<QPushButton>(dialog, "btn1")->click();
+        QCOMPARE(PictureListFile::readListFile(f.listFile()), after);
+    }
+
+    // A large folder: the list cannot be changed meanwhile, a progress window counts what
+    // was found, and its cancel button leaves the list as it was.
+    void addLargeFolder_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("whileFilling");   // cancelled once some rows are in the list
+        QTest::newRow("runs to the end") << false << false;
+        QTest::newRow("cancelled while reading") << true << false;
+        QTest::newRow("cancelled while filling the list") << true << true;
+    }
+    void addLargeFolder()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(bool, whileFilling);
+        DialogFixture f;
+        QStringList names;
+        for (int i = 3000; i >= 1; --i)
+            names << QStringLiteral("big/part%1/%2.jpg").arg(i % 7).arg(i);
+        touchFiles(f.home, names);
+        f.start({"/p/a.bmp"});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        dialog.chooseFolder = [&](QWidget *) { return QDir::toNativeSeparators(f.home.file(QStringLiteral("big"))); };
+        dialog.progressDelay = std::chrono::milliseconds(0);   // at once, so this test sees it
+        dialog.appendChunk = 100;
+
+        formWidget<QPushButton>(dialog, "btnAddPicFolder")->click();
+        auto *progress = dialog.findChild<QProgressDialog *>();
+        QVERIFY(progress);
+        QVERIFY(progress->isVisible());
+        QVERIFY(progress->isModal());
+        QVERIFY2(progress->labelText().startsWith(QStringLiteral("正在添加文件夹")), qPrintable(progress->labelText()));
+        for (const char *name : {"btnAddPicFile", "btnDeletePicFile", "btnAddPicFolder", "btn1"})
+            QVERIFY2(!formWidget<QPushButton>(dialog, name)->isEnabled(), name);
+        QVERIFY(formWidget<QPushButton>(dialog, "BitBtn1")->isEnabled());
+
+        auto *button = progress->findChild<QPushButton *>();
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("取消"));
+        PictureListBox *list = formWidget<PictureListBox>(dialog, "lbPicFile");
+        if (cancel && !whileFilling) {
+            // Before the scan's answer can arrive: it comes through the event loop.
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(!progress->isVisible());
+        }
+        if (whileFilling) {
+            // Between two blocks of rows, the window taking input meanwhile.
+            int seen = 0;
+            QTimer watch;
+            watch.setInterval(0);
+            connect(&watch, &QTimer::timeout, &watch, [&] {
+                if (list->count() > 1 && dialog.isAddingFolders()) {
+                    seen = list->count();
+                    watch.stop();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            });
+            watch.start();
+            QTRY_VERIFY(seen > 0);
+            QVERIFY2(seen < 3001, qPrintable(QString::number(seen)));
+        }
+        QTRY_VERIFY(!dialog.isAddingFolders());
+        QTRY_VERIFY(!dialog.findChild<QProgressDialog *>());
+        for (const char *name : {"btnAddPicFile", "btnDeletePicFile", "btnAddPicFolder", "btn1"})
+            QVERIFY2(formWidget<QPushButton>(dialog, name)->isEnabled(), name);
+        const QStringList items = list->items();
+        if (cancel) {
+            QCOMPARE(items, QStringList{"/p/a.bmp"});
+            return;
+        }
+        QCOMPARE(items.size(), 3001);
+        QCOMPARE(items[1], QDir::toNativeSeparators(f.home.file(QStringLiteral("big/part0/7.jpg"))));
+        QCOMPARE(items[2], QDir::toNativeSeparators(f.home.file(QStringLiteral("big/part0/14.jpg"))));
+        QCOMPARE(items.last(), QDir::toNativeSeparators(f.home.file(QStringLiteral("big/part6/2995.jpg"))));
+    }
+
+    // Files and folders dragged from a file manager: folders are read as by the folder
+    // button, files taken when they are pictures; entries listed already are left out.
+    void dropFilesAndFolders_data()
+    {
+        QTest::addColumn<QStringList>("dropped");   // below the program folder; "http:..." a web address
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("a folder and files")
+            << QStringList{"drop/sub", "x.JPG", "drop/b.txt", "drop/a.jpg", "http://example.com/c.jpg"} << true
+            << QStringList{"drop/sub/10.png", "x.JPG", "drop/a.jpg"};
+        QTest::newRow("a listed picture only") << QStringList{"drop/sub/2.png"} << true << QStringList{};
+        QTest::newRow("web addresses are refused") << QStringList{"http://example.com/c.jpg"} << false << QStringList{};
+    }
+    void dropFilesAndFolders()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, taken);
+        QFETCH(QStringList, added);
+        DialogFixture f;
+        touchFiles(f.home, {"drop/a.jpg", "drop/b.txt", "drop/sub/2.png", "drop/sub/10.png", "x.JPG"});
+        const QString listed = QDir::toNativeSeparators(f.home.file(QStringLiteral("drop/sub/2.png")));
+        f.start({listed});
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        PictureListBox *list = formWidget<PictureListBox>(dialog, "lbPicFile");
+
+        QList<QUrl> urls;
+        for (const QString &entry : dropped)
+            urls << (entry.startsWith(QLatin1String("http:")) ? QUrl(entry) : QUrl::fromLocalFile(f.home.file(entry)));
+        QMimeData mime;
+        mime.setUrls(urls);
+        QCOMPARE(dropOnto(list, mime), taken);
+
+        QStringList after{listed};
+        for (const QString &entry : added)
+            after << QDir::toNativeSeparators(f.home.file(entry));
+        QTRY_VERIFY(!dialog.isAddingFolders());
+        QTRY_COMPARE(list->items(), after);
+    }
+
+    // A drop while a folder is being added is refused, not queued behind it.
+    void dropWhileAddingIsRefused()
+    {
+        DialogFixture f;
+        touchFiles(f.home, {"a/1.jpg", "b.jpg"});
+        f.start();
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        PictureListBox *list = formWidget<PictureListBox>(dialog, "lbPicFile");
+        dialog.addPicturesIn({f.home.file(QStringLiteral("a"))});
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(f.home.file(QStringLiteral("b.jpg")))});
+        QVERIFY(!dropOnto(list, mime));
+        QTRY_VERIFY(!dialog.isAddingFolders());
+        QCOMPARE(list->items(), nativePaths({f.home.file(QStringLiteral("a/1.jpg"))}));
+        QVERIFY(dropOnto(list, mime));
+        QTRY_COMPARE(list->items().size(), 2);
+    }
+
+    // The folder button and its hint sit in the free space below the preview, in the row of
+    // the other buttons, and the hint is read whole; the form's own controls keep their
+    // places (see layout).
+    void folderRowFitsTheForm()
+    {
+        DialogFixture f;
+        f.start();
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        auto *button = formWidget<QPushButton>(dialog, "btnAddPicFolder");
+        auto *hint = formWidget<QLabel>(dialog, "lblDropHint");
+        const QWidget *page = formWidget<QWidget>(dialog, "TabSheet1");
+        const QRect buttonRect(button->mapTo(page, QPoint()), button->size());
+        const QRect hintRect(hint->mapTo(page, QPoint()), hint->size());
+        QCOMPARE(buttonRect.topLeft(), QPoint(287, 368));
+        QCOMPARE(buttonRect.height(), 33);
+        QCOMPARE(button->text(), QStringLiteral("添加文件夹(&F)..."));
+        QVERIFY2(buttonRect.width() >= button->sizeHint().width(), "the caption fits");
+        QVERIFY(buttonRect.right() < hintRect.left());
+        QVERIFY(page->rect().contains(hintRect));
+        QVERIFY2(hint->heightForWidth(hint->width()) <= hint->height(), "the hint is not cut off");
+        for (const char *other : {"lbPicFile", "btnAddPicFile", "btnDeletePicFile", "Panel1"}) {
+            QWidget *w = formWidget<QWidget>(dialog, other);
+            QVERIFY2(!QRect(w->mapTo(page, QPoint()), w->size()).intersects(buttonRect.united(hintRect)), other);
+        }
+        // Left in the build tree to be looked at.
+        dialog.grab().save(QStringLiteral("tst_dialogs_picture_settings.png"));
     }
 
     void removeSelected_data()
