@@ -2,6 +2,7 @@
 #include "gui/dialogs/OpenPictureDialog.h"
 
 #include "gui/dialogs/PicturePreview.h"
+#include "core/PictureFormat.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,9 +14,20 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-const QString OpenPictureDialog::kFilter = QStringLiteral(
-    "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|Bitmaps (*.bmp)|*.bmp|"
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg");
+// "All" offers every picture a folder would give (pictureSuffixes), then one entry a kind.
+const QString OpenPictureDialog::kFilter = [] {
+    QStringList all;
+    for (const QString &suffix : pictureSuffixes())
+        all << QStringLiteral("*.") + suffix;
+    const QString patterns = all.join(QLatin1Char(';'));
+    return QStringLiteral("All (%1)|%1|").arg(patterns)
+           + QStringLiteral(
+               "Bitmaps (*.bmp)|*.bmp|"
+               "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|"
+               "PNG Image File (*.png)|*.png|GIF Image File (*.gif)|*.gif|"
+               "TIFF Image File (*.tif;*.tiff)|*.tif;*.tiff|WebP Image File (*.webp)|*.webp|"
+               "HEIF Image File (*.heic;*.heif)|*.heic;*.heif|AVIF Image File (*.avif)|*.avif");
+}();
 
 namespace {
 const QString kNoPicture = QStringLiteral("(无)");

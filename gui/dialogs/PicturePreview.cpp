@@ -3,6 +3,8 @@
 
 #include "core/ExifOrientation.h"
 #include "core/JpegToBmp.h"
+#include "core/PictureFormat.h"
+#include "core/PictureToBmp.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -31,6 +33,12 @@ QImage loadPreviewPicture(const QString &path)
     if (!info.isFile())
         return {};
     const QString ext = info.suffix().toLower();
+    // The formats the conversion decodes: the preview takes the conversion's own reading.
+    if (hasPictureSuffix(info.fileName()) && ext != QLatin1String("bmp") && ext != QLatin1String("jpg")
+        && ext != QLatin1String("jpeg"))
+        return loadUprightPicture(path);
+    if (ext.isEmpty() && isDecodedFormat(pictureFormatOfFile(path)))
+        return loadUprightPicture(path);
     QByteArray format;
     if (ext == QLatin1String("bmp"))
         format = "bmp";

@@ -6,10 +6,13 @@
 #include <QPixmap>
 #include <QWidget>
 
-// Loads a picture for the preview. The kind follows the extension, compared without regard
-// to case: "bmp", "ico", "jpg"/"jpeg", the Windows metafiles "emf"/"wmf", and a name without
-// extension, whose kind is read from the content. Any other extension, a missing file, or
-// one that cannot be decoded gives a null image. Never throws.
+// Loads a picture for the preview, turned upright as the wallpaper will be. The extension,
+// compared without regard to case, decides: "bmp", "ico" and "jpg"/"jpeg" must hold that
+// kind; the Windows metafiles "emf"/"wmf" are refused; "png", "gif", "tif"/"tiff", "webp",
+// "heic"/"heif" and "avif" are read by their content, as the wallpaper conversion reads them
+// (the first frame of an animation, alpha over black). A name without extension is read by
+// its content too. Any other extension, a missing file, or one that cannot be decoded gives
+// a null image. Never throws.
 QImage loadPreviewPicture(const QString &path);
 
 // Shows one picture centred, as large as it fits while keeping its proportions (small

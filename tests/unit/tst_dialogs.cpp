@@ -594,7 +594,13 @@ private Q_SLOTS:
         QTest::newRow("ico") << "p.ico" << QSize(32, 32);
         QTest::newRow("no extension: kind from the content") << "plain" << QSize(40, 30);
         QTest::newRow("missing file") << "gone.bmp" << QSize();
-        QTest::newRow("other extension") << "p.png" << QSize();
+        QTest::newRow("png") << "p.png" << QSize(40, 30);
+        QTest::newRow("webp, upper case") << "p.WEBP" << QSize(40, 30);
+        QTest::newRow("tiff") << "p.tif" << QSize(40, 30);
+        QTest::newRow("png holding a jpeg: read by its content") << "jpeg.png" << QSize(40, 30);
+        QTest::newRow("no extension, webp content") << "plainwebp" << QSize(40, 30);
+        QTest::newRow("other extension") << "p.ppm" << QSize();
+        QTest::newRow("broken png") << "broken.png" << QSize();
         QTest::newRow("broken jpeg") << "broken.jpg" << QSize();
         QTest::newRow("bmp holding another kind") << "fake.bmp" << QSize();
         QTest::newRow("metafile") << "p.wmf" << QSize();
@@ -613,6 +619,12 @@ private Q_SLOTS:
         f.picture(QStringLiteral("p.ico"), QSize(32, 32), Qt::red, "ICO");
         f.picture(QStringLiteral("plain"), QSize(40, 30), Qt::red, "PNG");
         f.picture(QStringLiteral("p.png"), QSize(40, 30), Qt::red, "PNG");
+        f.picture(QStringLiteral("p.WEBP"), QSize(40, 30), Qt::red, "WEBP");
+        f.picture(QStringLiteral("p.tif"), QSize(40, 30), Qt::red, "TIFF");
+        f.picture(QStringLiteral("jpeg.png"), QSize(40, 30), Qt::red, "JPG");
+        f.picture(QStringLiteral("plainwebp"), QSize(40, 30), Qt::red, "WEBP");
+        f.picture(QStringLiteral("p.ppm"), QSize(40, 30), Qt::red, "PPM");
+        f.home.writeFile(QStringLiteral("pics/broken.png"), "\x89PNG\r\n\x1a\n not really a png");
         f.picture(QStringLiteral("fake.bmp"), QSize(40, 30), Qt::red, "PNG");
         f.home.writeFile(QStringLiteral("pics/broken.jpg"), "\xff\xd8\xff\xe0 not really a jpeg");
         f.home.writeFile(QStringLiteral("pics/p.wmf"), QByteArray(64, '\x01'));
@@ -808,10 +820,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("filter");   // rows down from the first filter
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("All (*.jpg;*.jpeg;*.bmp)") << 0 << QStringList{"a.jpg", "b.JPEG", "c.bmp"};
+        QTest::newRow("All") << 0 << QStringList{"a.jpg", "b.JPEG", "c.bmp", "d.png", "f.TIFF", "g.heic", "h.avif",
+                                                  "i.webp", "j.gif", "k.tif", "l.heif"};
         QTest::newRow("Bitmaps (*.bmp)") << 1 << QStringList{"c.bmp"};
         QTest::newRow("JPEG Image File (*.jpg)") << 2 << QStringList{"a.jpg"};
         QTest::newRow("JPEG Image File (*.jpeg)") << 3 << QStringList{"b.JPEG"};
+        QTest::newRow("PNG Image File (*.png)") << 4 << QStringList{"d.png"};
+        QTest::newRow("GIF Image File (*.gif)") << 5 << QStringList{"j.gif"};
+        QTest::newRow("TIFF Image File (*.tif;*.tiff)") << 6 << QStringList{"f.TIFF", "k.tif"};
+        QTest::newRow("WebP Image File (*.webp)") << 7 << QStringList{"i.webp"};
+        QTest::newRow("HEIF Image File (*.heic;*.heif)") << 8 << QStringList{"g.heic", "l.heif"};
+        QTest::newRow("AVIF Image File (*.avif)") << 9 << QStringList{"h.avif"};
     }
     void openPictureDialog()
     {
@@ -823,12 +842,16 @@ private Q_SLOTS:
         f.picture(QStringLiteral("c.bmp"), QSize(8, 8));
         f.picture(QStringLiteral("d.png"), QSize(8, 8), Qt::red, "PNG");
         f.home.writeFile(QStringLiteral("pics/e.txt"), "text");
+        touchFiles(f.home, {"pics/f.TIFF", "pics/g.heic", "pics/h.avif", "pics/i.webp", "pics/j.gif", "pics/k.tif",
+                            "pics/l.heif", "pics/m.ico"});
 
         OpenPictureDialog dialog(nullptr);
         QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
         QCOMPARE(dialog.nameFilters(),
-                 (QStringList{"All (*.jpg;*.jpeg;*.bmp)", "Bitmaps (*.bmp)", "JPEG Image File (*.jpg)",
-                              "JPEG Image File (*.jpeg)"}));
+                 (QStringList{"All (*.jpg;*.jpeg;*.bmp;*.png;*.gif;*.tif;*.tiff;*.webp;*.heic;*.heif;*.avif)",
+                              "Bitmaps (*.bmp)", "JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)",
+                              "PNG Image File (*.png)", "GIF Image File (*.gif)", "TIFF Image File (*.tif;*.tiff)",
+                              "WebP Image File (*.webp)", "HEIF Image File (*.heic;*.heif)", "AVIF Image File (*.avif)"}));
         dialog.setDirectory(f.home.file(QStringLiteral("pics")));
         QVERIFY(showAndActivate(dialog));
         auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
