@@ -8,9 +8,25 @@ int sign(qsizetype value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
+// ASCII first: file names are mostly ASCII, and Qt's Unicode tables cost a call each.
 bool isDigit(QChar c)
 {
+    if (c.unicode() < 0x80)
+        return c.unicode() >= u'0' && c.unicode() <= u'9';
     return c.isDigit();   // digitValue() is 0 to 9 for every decimal digit, any script
+}
+
+int digitValue(QChar c)
+{
+    return c.unicode() < 0x80 ? c.unicode() - u'0' : c.digitValue();
+}
+
+char32_t folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u;
+    return QChar::toCaseFolded(char32_t(u));
 }
 
 // The end of the digit run starting at from.
@@ -26,17 +42,17 @@ qsizetype digitsEnd(QStringView s, qsizetype from)
 int compareNumbers(QStringView a, QStringView b, qsizetype &leadingZeros)
 {
     qsizetype za = 0, zb = 0;
-    while (za + 1 < a.size() && a[za].digitValue() == 0)
+    while (za + 1 < a.size() && digitValue(a[za]) == 0)
         ++za;
-    while (zb + 1 < b.size() && b[zb].digitValue() == 0)
+    while (zb + 1 < b.size() && digitValue(b[zb]) == 0)
         ++zb;
     leadingZeros = za - zb;
     const QStringView va = a.sliced(za), vb = b.sliced(zb);
     if (va.size() != vb.size())
         return sign(va.size() - vb.size());   // no leading zeros left: more digits, more value
     for (qsizetype i = 0; i < va.size(); ++i)
-        if (va[i].digitValue() != vb[i].digitValue())
-            return sign(va[i].digitValue() - vb[i].digitValue());
+        if (digitValue(va[i]) != digitValue(vb[i]))
+            return sign(digitValue(va[i]) - digitValue(vb[i]));
     return 0;
 }
 
@@ -58,8 +74,8 @@ int naturalCompare(QStringView a, QStringView b)
             j = ej;
             continue;
         }
-        const char32_t ca = QChar::toCaseFolded(char32_t(a[i].unicode()));
-        const char32_t cb = QChar::toCaseFolded(char32_t(b[j].unicode()));
+        const char32_t ca = folded(a[i]);
+        const char32_t cb = folded(b[j]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         ++i;
