@@ -27,10 +27,10 @@ constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
 
 PictureListDialog::PictureListDialog(const DialogContext &context, QWidget *owner)
     : QDialog(owner)
-    , m_ui(std::make_unique<Ui::PictureListDialog>())
-    , m_context(context)
     , choosePictures(&OpenPictureDialog::choose)
     , chooseFolder(&OpenPictureDialog::chooseFolder)
+    , m_ui(std::make_unique<Ui::PictureListDialog>())
+    , m_context(context)
 {
     dialogs::initResources();
     m_ui->setupUi(this);
