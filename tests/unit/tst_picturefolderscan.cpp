@@ -86,13 +86,15 @@ private Q_SLOTS:
             << QStringList{"c.jpg", "b10/x.jpg", "b2/y.jpg", "b2/deep/z.jpg", "b2/a.jpg", "a.jpg", "empty/"}
             << none << none << all
             << QStringList{"a.jpg", "b2/a.jpg", "b2/deep/z.jpg", "b2/y.jpg", "b10/x.jpg", "c.jpg"};
-        QTest::newRow("pictures by suffix, any case; other files and hidden ones left out")
+        QTest::newRow("pictures by suffix, any case; other files left out")
             << QStringList{"a.txt", "b.JPEG", "c.Png", "d", "e.jpg.txt", "f.HEIC", "g.avif", "h.Tiff", "i.webp",
-                           "j.GIF", "k.bmp", "l.heif", "m.tif", "n.ico", ".hidden.jpg", ".thumbnails/t.png",
-                           "folder.jpg/x.jpg"}
+                           "j.GIF", "k.bmp", "l.heif", "m.tif", "n.ico", "folder.jpg/x.jpg"}
             << none << none << all
             << QStringList{"b.JPEG", "c.Png", "f.HEIC", "folder.jpg/x.jpg", "g.avif", "h.Tiff", "i.webp",
                            "j.GIF", "k.bmp", "l.heif", "m.tif"};
+        QTest::newRow("hidden files and folders left out")
+            << QStringList{".hidden.jpg", ".thumbnails/t.png", "shown.jpg"} << none << none << all
+            << QStringList{"shown.jpg"};
         QTest::newRow("link to the parent: a loop, each file once")
             << QStringList{"a/1.jpg", "b.jpg"} << QStringList{"a/up=..", "a/self=."} << none << all
             << QStringList{"a/1.jpg", "b.jpg"};
@@ -128,6 +130,8 @@ private Q_SLOTS:
 #ifdef Q_OS_WIN
         if (!links.isEmpty())
             QSKIP("QFile::link makes shortcuts on Windows, not links");
+        if (entries.first().startsWith(QLatin1Char('.')))
+            QSKIP("a leading dot does not hide a file on Windows");
 #endif
         QVERIFY(tree.link(links));
 
