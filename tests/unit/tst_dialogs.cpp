@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFontInfo>
+#include <QImageWriter>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -619,10 +620,15 @@ private Q_SLOTS:
         f.picture(QStringLiteral("p.ico"), QSize(32, 32), Qt::red, "ICO");
         f.picture(QStringLiteral("plain"), QSize(40, 30), Qt::red, "PNG");
         f.picture(QStringLiteral("p.png"), QSize(40, 30), Qt::red, "PNG");
-        f.picture(QStringLiteral("p.WEBP"), QSize(40, 30), Qt::red, "WEBP");
-        f.picture(QStringLiteral("p.tif"), QSize(40, 30), Qt::red, "TIFF");
         f.picture(QStringLiteral("jpeg.png"), QSize(40, 30), Qt::red, "JPG");
-        f.picture(QStringLiteral("plainwebp"), QSize(40, 30), Qt::red, "WEBP");
+        // Made with Qt's own writers, where this Qt has them (plugins of qt6-image-formats-plugins).
+        const QList<QByteArray> writers = QImageWriter::supportedImageFormats();
+        for (const auto &[file, format] : {std::pair{"p.WEBP", "webp"}, std::pair{"p.tif", "tiff"}, std::pair{"plainwebp", "webp"}}) {
+            if (writers.contains(format))
+                f.picture(QString::fromLatin1(file), QSize(40, 30), Qt::red, format);
+            else if (name == QLatin1String(file))
+                QSKIP(qPrintable(QStringLiteral("this Qt cannot write %1 pictures").arg(QLatin1String(format))));
+        }
         f.picture(QStringLiteral("p.ppm"), QSize(40, 30), Qt::red, "PPM");
         f.home.writeFile(QStringLiteral("pics/broken.png"), "\x89PNG\r\n\x1a\n not really a png");
         f.picture(QStringLiteral("fake.bmp"), QSize(40, 30), Qt::red, "PNG");
