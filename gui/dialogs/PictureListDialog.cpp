@@ -106,6 +106,8 @@ void PictureListDialog::addPicturesIn(const QStringList &paths)
     connect(m_scanProgress, &QProgressDialog::canceled, this, &PictureListDialog::cancelAdding);
     if (progressDelay <= std::chrono::milliseconds::zero())
         m_scanProgress->show();
+    else
+        m_scanProgress->setValue(0);   // the value at the start starts the delay
 }
 
 void PictureListDialog::showScanProgress(const PictureFolderScan::Progress &progress)

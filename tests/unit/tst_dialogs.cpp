@@ -472,6 +472,35 @@ private Q_SLOTS:
         QCOMPARE(items.last(), QDir::toNativeSeparators(f.home.file(QStringLiteral("big/part6/2995.jpg"))));
     }
 
+    // Not at once: the progress window waits for its delay, then shows by itself.
+    void progressShowsAfterItsDelay()
+    {
+        DialogFixture f;
+        QStringList names;
+        for (int i = 0; i < 2000; ++i)
+            names << QStringLiteral("big/%1.jpg").arg(i);
+        touchFiles(f.home, names);
+        f.start();
+        PictureListDialog dialog(f.main->dialogContext(), f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        dialog.progressDelay = std::chrono::milliseconds(1);
+        dialog.appendChunk = 100;   // twenty turns of the event loop at least
+
+        bool shown = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            if (auto *progress = dialog.findChild<QProgressDialog *>())
+                shown = shown || progress->isVisible();
+        });
+        watch.start();
+        dialog.addPicturesIn({f.home.file(QStringLiteral("big"))});
+        QVERIFY(!dialog.findChild<QProgressDialog *>()->isVisible());
+        QTRY_VERIFY(!dialog.isAddingFolders());
+        QVERIFY(shown);
+        QCOMPARE(formWidget<PictureListBox>(dialog, "lbPicFile")->count(), 2000);
+    }
+
     // Files and folders dragged from a file manager: folders are read as by the folder
     // button, files taken when they are pictures; entries listed already are left out.
     void dropFilesAndFolders_data()
