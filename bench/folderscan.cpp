@@ -8,7 +8,8 @@
 //   folderscan gui DIR                  the picture settings dialog (offscreen) adds DIR the way
 //                                       its button does; prints pictures, ms until they are in
 //                                       the list, and the longest gap between two ticks of a
-//                                       10 ms timer from the start until 1 s after that
+//                                       10 ms timer from the start until 1 s after that, and
+//                                       when the progress window showed (-1: not at all)
 //   folderscan gui-oneblock DIR         the same with all rows inserted at once and laid out in
 //                                       one pass, as a plain QListWidget would
 
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -122,11 +124,14 @@ int addInDialog(int argc, char *argv[], const QString &root, bool oneBlock)
 
     // The longest time the event loop did not come round, seen by a 10 ms timer.
     QElapsedTimer clock, sinceTick;
-    qint64 longestGap = 0, doneAt = -1;
+    qint64 longestGap = 0, doneAt = -1, progressShownAt = -1;
     QTimer tick;
     tick.setInterval(10);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, sinceTick.restart());
+        const auto *progress = dialog.findChild<QProgressDialog *>();
+        if (progressShownAt < 0 && progress && progress->isVisible())
+            progressShownAt = clock.elapsed();
         if (doneAt < 0 && !dialog.isAddingFolders())
             doneAt = clock.elapsed();
         if (doneAt >= 0 && clock.elapsed() > doneAt + 1000)
@@ -137,7 +142,7 @@ int addInDialog(int argc, char *argv[], const QString &root, bool oneBlock)
     tick.start();
     dialog.addPicturesIn({root});
     app.exec();
-    std::printf("%d\t%lld\t%lld\n", list->count(), doneAt, longestGap);
+    std::printf("%d\t%lld\t%lld\t%lld\n", list->count(), doneAt, longestGap, progressShownAt);
     return 0;
 }
 

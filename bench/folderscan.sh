@@ -51,7 +51,7 @@ read -r _ found_find find_wall find_cpu < <(best find bash -c 'find_pictures "$0
 read -r _ _ scan_wall scan_cpu < <(best scan "$folderscan" scan "$work/tree")
 read -r found_scan walk_ms walk_cpu_ms < <("$folderscan" scan "$work/tree")
 # The dialog: best of 3 by the longest gap, each a fresh process.
-dialog() { # dialog MODE: "listed added_ms longest_gap" of the run with the shortest gap
+dialog() { # dialog MODE: "listed added_ms longest_gap progress_ms" of the run with the shortest gap
   local best='' line
   for _ in 1 2 3; do
     line=$("$folderscan" "$1" "$work/tree" 2>/dev/null)
@@ -59,13 +59,13 @@ dialog() { # dialog MODE: "listed added_ms longest_gap" of the run with the shor
   done
   echo "$best"
 }
-read -r listed added_ms longest_gap < <(dialog gui)
-read -r _ oneblock_ms oneblock_gap < <(dialog gui-oneblock)
+read -r listed added_ms longest_gap progress_ms < <(dialog gui)
+read -r _ oneblock_ms oneblock_gap _ < <(dialog gui-oneblock)
 
 [[ $found_find == "$pictures" && $found_scan == "$pictures" && $listed == "$pictures" ]] || {
   echo "folderscan.sh: counts differ: made $pictures, find $found_find, scan $found_scan, listed $listed" >&2
   exit 1
 }
-echo "| files | folders | pictures | find: wall | find: CPU | folderscan: wall | folderscan: CPU | walk alone (in process) | dialog: in the list after | dialog: longest event-loop gap | one block: in the list after | one block: longest gap |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-echo "| $files | $folders | $pictures | $find_wall ms | $find_cpu ms | $scan_wall ms | $scan_cpu ms | $walk_ms ms wall, $walk_cpu_ms ms CPU | $added_ms ms | $longest_gap ms | $oneblock_ms ms | $oneblock_gap ms |"
+echo "| files | folders | pictures | find: wall | find: CPU | folderscan: wall | folderscan: CPU | walk alone (in process) | dialog: progress window at | dialog: in the list after | dialog: longest event-loop gap | one block: in the list after | one block: longest gap |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| $files | $folders | $pictures | $find_wall ms | $find_cpu ms | $scan_wall ms | $scan_cpu ms | $walk_ms ms wall, $walk_cpu_ms ms CPU | $progress_ms ms | $added_ms ms | $longest_gap ms | $oneblock_ms ms | $oneblock_gap ms |"
