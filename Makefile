@@ -36,10 +36,10 @@ build-program: deps-run
 run: build-program
 	scripts/run-program
 
-# The Windows libraries (about 40 minutes when neither the cache nor a seed has them) build in
+# The Windows libraries (about 50 minutes when neither the cache nor a seed has them) build in
 # the background at the lowest priority from the start, while the Linux build and tests run.
 test: deps
-	scripts/build-windows-deps --background
+	scripts/build-windows-deps --background --with-image-formats
 	$(MAKE) --no-print-directory build
 	ctest --preset $(PRESET) -j $(JOBS)
 	scripts/check-skips $(BUILD_DIR) linux
@@ -61,8 +61,9 @@ test-unit: deps-run
 	ctest --preset $(PRESET) -j $(JOBS) -L unit
 	scripts/check-skips $(BUILD_DIR) linux
 
-# The Windows program, cross-built with MinGW-w64 in build-windows/ (Qt, libjpeg-turbo and
-# libxml2 cross-built once from Debian's sources and cached in ~/.cache/lumiva-wallpaper):
+# The Windows program, cross-built with MinGW-w64 in build-windows/ (Qt, libjpeg-turbo,
+# libxml2 and the image format libraries cross-built once from Debian's sources and cached in
+# ~/.cache/lumiva-wallpaper):
 # build-windows/LumivaWallpaper/, its zip and the installer.
 windows: deps
 	JOBS=$(JOBS) scripts/build-windows package

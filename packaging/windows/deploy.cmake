@@ -2,21 +2,24 @@
 cmake_minimum_required(VERSION 3.25)
 
 # Fills the shippable folder (cmake -P): both executables, the Qt DLLs and plugins they use,
-# the MinGW runtime, Qt's Chinese texts, qt.conf and the five pictures; strips the binaries;
-# writes the installer's list of what to delete on uninstall.
+# libheif.dll, the MinGW runtime, Qt's Chinese texts, qt.conf and the five pictures; strips
+# the binaries; writes the installer's list of what to delete on uninstall.
 #
 # In: BIN (the build's bin/), QT (the cross-built Qt), OUT (the folder to make), QM (Qt's
-# qtbase_zh_CN.qm), RUNTIME_DIRS (';'-list of the MinGW runtime's folders), OBJDUMP, STRIP,
-# FILES_NSH (the uninstall list to write).
+# qtbase_zh_CN.qm), PLUGIN_DIRS (';'-list of further plugin folders: Qt's image formats
+# module), DLL_DIRS (';'-list of further DLL folders: libheif's), RUNTIME_DIRS (';'-list of
+# the MinGW runtime's folders), OBJDUMP, STRIP, FILES_NSH (the uninstall list to write).
 
 # The plugins the program loads: the Windows platform, the native widget style and every
-# picture format the preview and the file dialog show besides PNG, which QtGui reads itself
-# (the icons are built in as PNG pictures).
+# picture format the wallpaper, the preview and the file dialog read besides PNG, which QtGui
+# reads itself (the icons are built in as PNG pictures). HEIC and AVIF go through libheif.
 set(plugins
     platforms/qwindows.dll
     imageformats/qgif.dll
     imageformats/qico.dll
     imageformats/qjpeg.dll
+    imageformats/qtiff.dll
+    imageformats/qwebp.dll
     styles/qwindowsvistastyle.dll)
 
 file(REMOVE_RECURSE "${OUT}")
@@ -34,20 +37,27 @@ foreach(n 1 2 3 4 5)
     file(COPY "${BIN}/Wallpaper/${n}.JPG" DESTINATION "${OUT}/Wallpaper")
 endforeach()
 foreach(plugin IN LISTS plugins)
-    if(NOT EXISTS "${QT}/plugins/${plugin}")
-        message(FATAL_ERROR "deploy: the Qt plugin ${QT}/plugins/${plugin} is missing")
+    set(found "")
+    foreach(dir "${QT}/plugins" ${PLUGIN_DIRS})
+        if(EXISTS "${dir}/${plugin}")
+            set(found "${dir}/${plugin}")
+            break()
+        endif()
+    endforeach()
+    if(NOT found)
+        message(FATAL_ERROR "deploy: the Qt plugin ${plugin} is in none of ${QT}/plugins;${PLUGIN_DIRS}")
     endif()
     get_filename_component(folder "${plugin}" DIRECTORY)
-    file(COPY "${QT}/plugins/${plugin}" DESTINATION "${OUT}/${folder}")
+    file(COPY "${found}" DESTINATION "${OUT}/${folder}")
     list(APPEND binaries "${OUT}/${plugin}")
 endforeach()
 file(COPY "${QM}" DESTINATION "${OUT}/translations")
 # Plugins beside the program, Qt's texts in translations/ (QLibraryInfo reads this).
 file(WRITE "${OUT}/qt.conf" "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
 
-# Every DLL a shipped binary imports, transitively, from Qt's bin/ or the MinGW runtime;
-# the rest are the system's own.
-set(search "${QT}/bin" ${RUNTIME_DIRS})
+# Every DLL a shipped binary imports, transitively, from Qt's bin/, the other libraries'
+# (libheif.dll) or the MinGW runtime; the rest are the system's own.
+set(search "${QT}/bin" ${DLL_DIRS} ${RUNTIME_DIRS})
 set(queue ${binaries})
 set(shipped)
 while(queue)
@@ -103,4 +113,4 @@ foreach(folder IN LISTS folders)
 endforeach()
 file(WRITE "${FILES_NSH}" "${nsh}")
 list(LENGTH shipped count)
-message(STATUS "deploy: ${OUT} (${count} DLLs from Qt and the MinGW runtime)")
+message(STATUS "deploy: ${OUT} (${count} DLLs from Qt, libheif and the MinGW runtime)")

@@ -9,6 +9,9 @@
 #   - "下一个" from the icon's menu (right click) sets the next picture of the list as the
 #     wallpaper Wine records (HKCU\Control Panel\Desktop, Wallpaper) and moves the cursor in
 #     Wallpaper.ini to it (every other item: test_windows_menu.sh);
+#   - stepping on with "下一个" through a PNG, a WebP and a HEIC phone photo stored sideways
+#     (read by the plugins and libheif.dll shipped in the folder) hands the desktop the
+#     program's Wallpaper.bmp, each time that photo upright;
 #   - "退出程序" ends it, and Wine has no process of it left;
 #   - the installed corner window helper slides its window up at the bottom right of the
 #     work area, rests there about five seconds and ends. The page itself cannot be seen:
@@ -33,20 +36,55 @@ wine_desktop_started
 # --- a fresh prefix and the silent install --------------------------------------------------
 install_program "$setup"
 for f in lumiva-wallpaper.exe lumiva-wallpaper-ad.exe Uninstall.exe Qt6Core.dll platforms/qwindows.dll \
-  imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll; do
+  imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll imageformats/qtiff.dll \
+  imageformats/qwebp.dll libheif.dll licenses/libheif.txt licenses/dav1d.txt; do
   check "the install folder has $f" test -f "$folder/$f"
 done
 [[ -f $folder/lumiva-wallpaper.exe ]] || { summary; exit 1; }
 
-# Three plain pictures on drive C:, listed by their Windows paths.
+# On drive C:, listed by their Windows paths: two plain bitmaps, then a PNG, a WebP and a
+# HEIC photo stored sideways as phones store portrait shots (the PNG and the WebP with the
+# EXIF orientation 6, the HEIC with HEIF's own rotation). Upright, each has four vertical
+# bands, bright in the upper half and dark in the lower, in colours of its own: left sideways,
+# mirrored or upside down, or an earlier picture left in the bitmap, it would show other
+# colours at the bands' places.
 pics=$prefix/drive_c/pics
 mkdir -p "$pics"
-for c in red:ff0000 lime:00ff00 blue:0000ff; do
+for c in red:ff0000 lime:00ff00; do
   convert -size 64x48 "xc:#${c#*:}" "BMP3:$pics/${c%%:*}.bmp"
 done
+declare -A bands=(
+  [png]='#ff0000 #00ff00 #0000ff #ffff00'
+  [webp]='#00ff00 #0000ff #ffff00 #ff0000'
+  [heic]='#0000ff #ffff00 #ff0000 #00ff00'
+)
+# The upright photo is 120x160, each band 30 px wide; stored turned a quarter anticlockwise.
+sideways_photo() { # OUT COLOURS
+  local i=0 colour draw=()
+  for colour in $2; do
+    draw+=(-fill "$colour" -draw "rectangle $((i * 30)),0 $((i * 30 + 29)),159")
+    i=$((i + 1))
+  done
+  convert -size 120x160 xc:black "${draw[@]}" \( +clone -crop 120x80+0+80 +repage -fill black \
+    -colorize 50% \) -geometry +0+80 -composite -rotate -90 -depth 8 "PNG24:$1"
+}
+{
+  sideways_photo "$work/png-stored.png" "${bands[png]}" &&
+    "$root/scripts/tag-orientation" "$work/png-stored.png" 6 "$pics/photo.png"
+  sideways_photo "$work/webp-stored.png" "${bands[webp]}" &&
+    convert "$work/webp-stored.png" -quality 95 -sampling-factor 1x1 "$work/webp-stored.jpg" &&
+    "$root/scripts/tag-orientation" "$work/webp-stored.jpg" 6 "$work/webp-tagged.jpg" &&
+    cwebp -quiet -q 95 -metadata exif "$work/webp-tagged.jpg" -o "$pics/photo.webp"
+  # From a JPEG, as a phone's camera gives it: heif-enc 1.15 garbles the colours of a PNG.
+  sideways_photo "$work/heic-stored.png" "${bands[heic]}" &&
+    convert "$work/heic-stored.png" -quality 95 -sampling-factor 1x1 "$work/heic-stored.jpg" &&
+    heif-enc -q 95 "$work/heic-stored.jpg" -o "$work/heic-stored.heic" >/dev/null &&
+    "$root/scripts/tag-orientation" "$work/heic-stored.heic" 6 "$pics/photo.heic"
+} || not_ok "the photos are made"
+names=(red.bmp lime.bmp photo.png photo.webp photo.heic)
 {
   printf '<?xml version="1.0" encoding="GB2312"?>\r\n<PicInfo>'
-  for p in red lime blue; do printf '<PicItem><FileName>C:\\pics\\%s.bmp</FileName></PicItem>' "$p"; done
+  for p in "${names[@]}"; do printf '<PicItem><FileName>C:\\pics\\%s</FileName></PicItem>' "$p"; done
   printf '</PicInfo>\r\n'
 } >"$folder/PictureList.xml"
 
@@ -82,13 +120,48 @@ echo "# before: wallpaper '$(wallpaper)', CurrentIndex '${index_before}'"
 # The menu: a separator, 自动更换壁纸, 上一个, 下一个, …, 退出程序 last.
 check "a right click opens the program's menu, 下一个 is clicked" choose 3 "$work/menu.png"
 cp "$work/menu.png" "$keep/e2e_windows_menu.png" 2>/dev/null
-names=(red lime blue)
-expected=$(((${index_before:-0} + 1) % 3))
-want='C:\pics\'${names[expected]}.bmp
+expected=$(((${index_before:-0} + 1) % ${#names[@]}))
+want='C:\pics\'${names[expected]}
 check "下一个 sets the next picture, $want, as the wallpaper Wine records" eventually 10 is_wallpaper "$want"
 echo "# after: wallpaper '$(wallpaper)'"
 check "and moves the cursor in Wallpaper.ini to $expected" eventually 5 index_is "$expected"
 echo "# CurrentIndex now '$(current_index)'"
+
+# --- 下一个 through the PNG, the WebP and the HEIC photo ---------------------------------------
+bitmap=$folder/Wallpaper.bmp
+# Close to an expected colour: lossy coding moves each channel a little.
+roughly() { # #rrggbb #rrggbb: each channel within 48
+  local a=$1 b=$2 i
+  for i in 1 3 5; do
+    local d=$((16#${a:i:2} - 16#${b:i:2}))
+    ((d < -48 || d > 48)) && return 1
+  done
+  return 0
+}
+# The bitmap is the upright 120x160 photo with KIND's bands: each bright colour in the upper
+# half, at half brightness in the lower.
+bitmap_shows() { # KIND
+  [[ $(identify -format '%wx%h' "BMP:$bitmap" 2>/dev/null) == 120x160 ]] || return 1
+  local i=0 colour dark seen
+  for colour in ${bands[$1]}; do
+    dark=$(printf '#%02x%02x%02x' $((16#${colour:1:2} / 2)) $((16#${colour:3:2} / 2)) $((16#${colour:5:2} / 2)))
+    seen=$(convert "BMP:$bitmap" -depth 8 -format "#%[hex:p{$((i * 30 + 15)),40}] #%[hex:p{$((i * 30 + 15)),120}]" info:) ||
+      return 1
+    roughly "${seen% *}" "$colour" && roughly "${seen#* }" "$dark" || return 1
+    i=$((i + 1))
+  done
+}
+desktop_has_bitmap() { [[ $(unix_path "$(wallpaper)") == "$bitmap" ]]; }
+for kind in png webp heic; do
+  expected=$(((expected + 1) % ${#names[@]}))
+  [[ ${names[expected]} == photo.$kind ]] || { not_ok "the list steps to photo.$kind (at $expected)"; break; }
+  check "下一个 steps to the $kind photo" choose 3 "$work/menu-$kind.png"
+  check "and moves the cursor in Wallpaper.ini to $expected" eventually 10 index_is "$expected"
+  check "Wallpaper.bmp is the $kind photo upright, 120x160" eventually 15 bitmap_shows "$kind"
+  check "the wallpaper Wine records is Wallpaper.bmp" desktop_has_bitmap
+  convert "BMP:$bitmap" "$keep/e2e_windows_$kind.png" 2>/dev/null
+done
+echo "# wallpaper now '$(wallpaper)'"
 
 # --- exit ---------------------------------------------------------------------------------------
 choose -1 || echo "# the menu did not open for 退出程序"

@@ -33,7 +33,8 @@ install() {
   run "$setup" /S || fail "the installer failed"
   settle
   for f in lumiva-wallpaper.exe lumiva-wallpaper-ad.exe Uninstall.exe qt.conf Qt6Core.dll \
-           platforms/qwindows.dll translations/qtbase_zh_CN.qm Wallpaper/1.JPG Wallpaper/5.JPG; do
+           platforms/qwindows.dll imageformats/qwebp.dll imageformats/qtiff.dll libheif.dll \
+           translations/qtbase_zh_CN.qm Wallpaper/1.JPG Wallpaper/5.JPG; do
     [[ -f $dir/$f ]] || fail "$f not installed in $dir"
   done
   [[ -f $link ]] || fail "no Start-menu entry $link"
@@ -48,7 +49,8 @@ install() {
 uninstall_removes_the_program() {
   [[ ! -e $dir/lumiva-wallpaper.exe && ! -e $dir/Uninstall.exe && ! -e $dir/Wallpaper.bmp ]] ||
     fail "program files left in $dir: $(ls -R "$dir")"
-  [[ ! -e $dir/platforms && ! -e $dir/Wallpaper ]] || fail "folders left in $dir"
+  [[ ! -e $dir/platforms && ! -e $dir/imageformats && ! -e $dir/Wallpaper ]] ||
+    fail "folders left in $dir"
   [[ ! -e $link ]] || fail "the Start-menu entry is left"
   ! has_key "$uninstall_key" || fail "still in the list of installed programs"
   ! has_key "$run_key" /v LumivaWallpaper || fail "the autostart entry is left"
