@@ -9,6 +9,7 @@
 #
 #   bench/pictures.sh [PATH/TO/picture2bmp]      (default: build/bin/picture2bmp)
 #   SIZES="3840x2160" FORMATS="heic avif" bench/pictures.sh     (a part of the table)
+#   BENCH_PICTURES=DIR bench/pictures.sh      (the pictures kept in DIR and made only once)
 #
 # The pictures are made here: a plasma fractal with some noise (detail at every scale, like
 # a photograph) at 7680x4320, scaled down for the smaller size, encoded as 8-bit and 16-bit
@@ -89,30 +90,39 @@ reference_picture() {
   esac
 }
 
-echo "making test pictures in $work ..." >&2
-largest=${sizes[-1]}
-for size in "${sizes[@]}"; do
-  [[ $(awk -F x '{ print $1 * $2 }' <<<"$size") -gt $(awk -F x '{ print $1 * $2 }' <<<"$largest") ]] \
-    && largest=$size
-done
-convert -seed 7 -size "$largest" plasma:fractal -attenuate 0.3 +noise Gaussian -depth 16 "$work/master.png"
-convert "$work/master.png" -resize 16x16! "$work/tiny-master.png"
+pictures=${BENCH_PICTURES:-$work}
+mkdir -p "$pictures"
+picture_of() { echo "$pictures/$1-$2.$(suffix_of "$1")"; }
+missing=0
 for format in "${formats[@]}"; do
-  encode "$format" "$work/tiny-master.png" "$work/tiny-$format.$(suffix_of "$format")"
-done
-for size in "${sizes[@]}"; do
-  if [[ $size == "$largest" ]]; then
-    cp "$work/master.png" "$work/scaled.png"
-  else
-    convert "$work/master.png" -resize "$size!" "$work/scaled.png"
-  fi
-  for format in "${formats[@]}"; do
-    echo "  $format $size" >&2
-    encode "$format" "$work/scaled.png" "$work/$format-$size.$(suffix_of "$format")"
+  for size in 16x16 "${sizes[@]}"; do
+    [[ -s $(picture_of "$format" "$size") ]] || missing=1
   done
-  rm "$work/scaled.png"
 done
-rm "$work/master.png" "$work/tiny-master.png"
+if ((missing)); then
+  echo "making test pictures in $pictures ..." >&2
+  largest=${sizes[-1]}
+  for size in "${sizes[@]}"; do
+    [[ $(awk -F x '{ print $1 * $2 }' <<<"$size") -gt $(awk -F x '{ print $1 * $2 }' <<<"$largest") ]] \
+      && largest=$size
+  done
+  convert -seed 7 -size "$largest" plasma:fractal -attenuate 0.3 +noise Gaussian -depth 16 "$work/master.png"
+  for size in 16x16 "${sizes[@]}"; do
+    scaled=$work/master.png
+    if [[ $size != "$largest" ]]; then
+      convert "$work/master.png" -resize "$size!" "$work/scaled.png"
+      scaled=$work/scaled.png
+    fi
+    for format in "${formats[@]}"; do
+      out=$(picture_of "$format" "$size")
+      [[ -s $out ]] && continue
+      echo "  $format $size" >&2
+      encode "$format" "$scaled" "$out"
+    done
+    rm -f "$work/scaled.png"
+  done
+  rm "$work/master.png"
+fi
 
 # Runs a command REPS times under /usr/bin/time; prints "cpu_seconds peak_kib".
 measure() {
@@ -135,7 +145,7 @@ max_difference() {
 declare -A baseline
 printf '%-28s' 'constant (16x16 picture):' >&2
 for format in "${formats[@]}"; do
-  tiny=$work/tiny-$format.$(suffix_of "$format")
+  tiny=$(picture_of "$format" 16x16)
   "$picture2bmp" "$tiny" "$work/ours.bmp"
   read -r _ mem < <(measure 1 "$picture2bmp" "$tiny" "$work/ours.bmp")
   baseline[$format]=$mem
@@ -147,7 +157,7 @@ rm -f "$work/ours.bmp"
 bench_row() {
   local format=$1 size=$2 reps=$3
   local source w h bytes difference cpu mem command
-  source=$work/$format-$size.$(suffix_of "$format")
+  source=$(picture_of "$format" "$size")
   IFS=x read -r w h <<<"$size"
   [[ $format == png16 ]] && bytes=8 || bytes=4
   reference_command "$format" "$source" "$work/theirs"
