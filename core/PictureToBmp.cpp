@@ -123,14 +123,62 @@ int orientationOf(QImageIOHandler::Transformations transformation)
 
 quint16 readLittle16(const uchar *p) { return quint16(p[0] | p[1] << 8); }
 
+// Reads a file forwards through a buffer of its own: the GIF walk skips a few hundred bytes
+// at a time, and a seek and a size query for each would cost system calls apiece.
+class ForwardReader {
+public:
+    explicit ForwardReader(QFile &file) : m_file(file), m_size(file.size()) {}
+
+    bool byte(uchar &value)
+    {
+        if (m_at == m_end && !refill())
+            return false;
+        value = uchar(m_buffer[std::size_t(m_at++)]);
+        return true;
+    }
+    bool read(uchar *to, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (!byte(to[i]))
+                return false;
+        return true;
+    }
+    // False when the file ends before the bytes skipped do.
+    bool skip(qint64 count)
+    {
+        const qint64 buffered = std::min(count, m_end - m_at);
+        m_at += buffered;
+        count -= buffered;
+        if (count == 0)
+            return true;
+        const qint64 to = m_file.pos() + count;   // the file stands at the end of the buffer
+        m_at = m_end = 0;
+        return to <= m_size && m_file.seek(to);
+    }
+
+private:
+    bool refill()
+    {
+        m_at = 0;
+        m_end = std::max<qint64>(0, m_file.read(m_buffer.data(), qint64(m_buffer.size())));
+        return m_end > 0;
+    }
+
+    QFile &m_file;
+    const qint64 m_size;
+    std::vector<char> m_buffer = std::vector<char>(64 * 1024);
+    qint64 m_at = 0;
+    qint64 m_end = 0;
+};
+
 // Skips a chain of data sub-blocks; false when the file ends inside it.
-bool skipSubBlocks(QFile &file)
+bool skipSubBlocks(ForwardReader &in)
 {
-    char length = 0;
-    while (file.getChar(&length)) {
+    uchar length = 0;
+    while (in.byte(length)) {
         if (length == 0)
             return true;
-        if (file.pos() + uchar(length) > file.size() || !file.seek(file.pos() + uchar(length)))
+        if (!in.skip(length))
             return false;
     }
     return false;
@@ -142,29 +190,31 @@ bool skipSubBlocks(QFile &file)
 void checkGif(const QString &source)
 {
     QFile file(source);
-    uchar screen[13];
-    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char *>(screen), 13) != 13)
-        fail(source, QStringLiteral("the GIF file ends in its header"));
-    checkSize(source, QSize(std::max<int>(1, readLittle16(screen + 6)), std::max<int>(1, readLittle16(screen + 8))), 4);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fail(source, file.errorString());
+    ForwardReader in(file);
+    const auto sizeAt = [](const uchar *p) { return QSize(std::max(1, int(readLittle16(p))), std::max(1, int(readLittle16(p + 2)))); };
     const auto colourTableBytes = [](uchar flags) { return flags & 0x80 ? 3 << ((flags & 7) + 1) : 0; };
-    qint64 at = 13 + colourTableBytes(screen[10]);
-    char kind = 0;
-    while (file.seek(at) && file.getChar(&kind)) {
-        if (uchar(kind) == 0x21) {                     // extension: label, then sub-blocks
-            if (!file.getChar(&kind) || !skipSubBlocks(file))
-                break;
-        } else if (uchar(kind) == 0x2C) {              // the first frame
+    uchar screen[13];
+    if (!in.read(screen, 13))
+        fail(source, QStringLiteral("the GIF file ends in its header"));
+    checkSize(source, sizeAt(screen + 6), 4);
+    uchar kind = 0;
+    bool whole = in.skip(colourTableBytes(screen[10]));
+    while (whole && in.byte(kind)) {
+        if (kind == 0x21) {                     // extension: label, then sub-blocks
+            whole = in.byte(kind) && skipSubBlocks(in);
+        } else if (kind == 0x2C) {              // the first frame
             uchar descriptor[9];
-            if (file.read(reinterpret_cast<char *>(descriptor), 9) != 9)
+            if (!in.read(descriptor, 9))
                 break;
-            checkSize(source, QSize(std::max<int>(1, readLittle16(descriptor + 4)), std::max<int>(1, readLittle16(descriptor + 6))), 4);
-            if (!file.seek(file.pos() + colourTableBytes(descriptor[8]) + 1) || !skipSubBlocks(file))
-                break;
-            return;
+            checkSize(source, sizeAt(descriptor + 4), 4);
+            if (in.skip(colourTableBytes(descriptor[8]) + 1) && skipSubBlocks(in))
+                return;
+            break;
         } else {
             fail(source, QStringLiteral("the GIF file holds no picture"));
         }
-        at = file.pos();
     }
     fail(source, QStringLiteral("the GIF file ends before its first picture does"));
 }
@@ -190,20 +240,38 @@ quint64 bytesPerPixelOf(QImage::Format format)
     return depth > 32 ? quint64(depth / 8) : 4;
 }
 
+// An extended WebP file (VP8X) states its canvas first. Qt's reader allocates the canvas of an
+// animation as soon as its size is asked for, and holds about three of them while reading
+// the first frame, so the ceiling is checked here first, counting an animation thrice.
+void checkWebP(const QString &source)
+{
+    QFile file(source);
+    uchar head[30];
+    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char *>(head), 30) != 30
+        || QByteArrayView(reinterpret_cast<const char *>(head + 12), 4) != "VP8X")
+        return;   // a simple file: Qt reads its size without allocating
+    const auto read24 = [](const uchar *p) { return int(p[0] | p[1] << 8 | p[2] << 16); };
+    const bool animated = head[20] & 0x02;
+    checkSize(source, QSize(1 + read24(head + 24), 1 + read24(head + 27)), animated ? 12 : 4);
+}
+
 // PNG, GIF, TIFF and WebP through Qt's readers, the format chosen by the content. The
 // orientation is left to the caller.
 DecodedPicture decodeWithQt(const QString &source, PictureFormat format)
 {
     if (format == PictureFormat::Gif)
         checkGif(source);
+    else if (format == PictureFormat::WebP)
+        checkWebP(source);
+    // Qt's own ceiling (128 MB by default) would refuse 16-bit pictures the program takes;
+    // set before the reader's first look, which may already allocate.
+    QImageReader::setAllocationLimit(int(kMaxDecodedPictureBytes >> 20) + 1);
     QImageReader reader(source, qtFormatName(format));
     reader.setAutoTransform(false);
     if (!reader.canRead())
         fail(source, reader.errorString());
     const QSize size = reader.size();
     checkSize(source, size.isValid() ? size : QSize(1, 1), bytesPerPixelOf(reader.imageFormat()));
-    // Qt's own ceiling (256 MB by default) would refuse 16-bit pictures the program takes.
-    QImageReader::setAllocationLimit(int(kMaxDecodedPictureBytes >> 20) + 1);
 
     QImage image;
     if (!reader.read(&image))
