@@ -288,6 +288,10 @@ private Q_SLOTS:
         QTest::newRow("WebP lossless, cut in half") << halfOf(fixture("webp-lossless.webp")) << QString();
         QTest::newRow("WebP with alpha, cut in half") << halfOf(fixture("webp-lossy-alpha.webp")) << QString();
         QTest::newRow("WebP canvas of 2^24 x 2^24 (VP8X)") << webpWithHugeCanvas(fixture("webp-exif-orient6.webp")) << QString();
+        // Found by fuzzing: 384 bytes whose animation canvas (1 GB) is just below the ceiling,
+        // but Qt's reader holds it about three times over.
+        QTest::newRow("WebP animation on a canvas of 16580375 x 16")
+            << fixture("hostile/webp-animation-canvas-16580375x16.webp") << tooLarge;
         QTest::newRow("WebP signature, then garbage")
             << QByteArray("RIFF\x00\x10\x00\x00WEBPVP8 ", 16) + binaryJunk(4096, 5) << QString();
 
