@@ -9,6 +9,7 @@
 // machine's memory; it is generous, so a decoder that allocates what a header claims is
 // seen by its peak rather than hidden by a failed allocation.
 
+#include "tests/support/TestBytes.h"
 #include "tests/support/TestFiles.h"
 #include "base/Errors.h"
 #include "core/PictureToBmp.h"
@@ -32,16 +33,6 @@ constexpr qint64 kMostResidentKiB = 128 * 1024;
 QByteArray fixture(const char *name)
 {
     return readFile(kFixtures + QLatin1Char('/') + QLatin1String(name));
-}
-
-QByteArray binaryJunk(int size, quint32 seed)
-{
-    QByteArray junk(size, '\0');
-    for (char &c : junk) {
-        seed = seed * 1664525u + 1013904223u;
-        c = char(seed >> 24);
-    }
-    return junk;
 }
 
 QByteArray halfOf(const QByteArray &data)

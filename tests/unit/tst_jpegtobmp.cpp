@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/TestBytes.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestJpeg.h"
 #include "base/Errors.h"
@@ -183,18 +184,6 @@ Decoded upright(const Decoded &d, int orientation)
     case 8: return turnedClockwise(half);
     default: return d;
     }
-}
-
-void appendLe16(QByteArray &out, quint16 v)
-{
-    const quint16 le = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char *>(&le), 2);
-}
-
-void appendLe32(QByteArray &out, quint32 v)
-{
-    const quint32 le = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char *>(&le), 4);
 }
 
 // The expected file, field by field.

@@ -6,6 +6,7 @@
 // Windows build is held to them under Wine as well; on Linux the test picture_expectations
 // checks that the decoders still give them.
 
+#include "tests/support/TestBytes.h"
 #include "tests/support/TestFiles.h"
 #include "base/Errors.h"
 #include "core/PictureToBmp.h"
@@ -44,18 +45,6 @@ Pixels readPpm(const QByteArray &data)
     const qsizetype start = lines[0].size() + lines[1].size() + lines[2].size() + 3;
     p.rgb = data.mid(start, qsizetype(p.width) * p.height * 3);
     return p.rgb.size() == qsizetype(p.width) * p.height * 3 ? p : Pixels{};
-}
-
-void appendLe16(QByteArray &out, quint16 v)
-{
-    const quint16 le = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char *>(&le), 2);
-}
-
-void appendLe32(QByteArray &out, quint32 v)
-{
-    const quint32 le = qToLittleEndian(v);
-    out.append(reinterpret_cast<const char *>(&le), 4);
 }
 
 quint32 strideOf(int width)
