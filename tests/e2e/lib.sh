@@ -17,13 +17,17 @@ eventually() { # SECONDS COMMAND...: polls every 100 ms, at most SECONDS
   done
 }
 in_d() { "$td" exec "$D" -- "$@"; }
-near() { # #rrggbb #rrggbb: each channel within 8 (a JPEG's solid colour decodes a shade off)
-  local a=${1#\#} b=${2#\#} i d
+near() { # #rrggbb #rrggbb [MOST]: each channel within MOST, 8 unless given (a JPEG's solid
+  # colour decodes a shade off; lossy coding and scaling of a photo move it further)
+  local a=${1#\#} b=${2#\#} most=${3:-8} i d
   [[ ${#a} == 6 && ${#b} == 6 ]] || return 1
   for i in 0 2 4; do
     d=$((16#${a:i:2} - 16#${b:i:2}))
-    ((d >= -8 && d <= 8)) || return 1
+    ((d >= -most && d <= most)) || return 1
   done
+}
+half_brightness() { # #rrggbb: that colour at half brightness
+  printf '#%02x%02x%02x' $((16#${1:1:2} / 2)) $((16#${1:3:2} / 2)) $((16#${1:5:2} / 2))
 }
 # For a script with a test desktop of its own: sets td, work (a fresh folder named after
 # NAME), D (the desktop's folder in it) and app (the program folder's place), leaves the

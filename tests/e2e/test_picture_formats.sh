@@ -79,19 +79,7 @@ next_picture() {
 
 bitmap=$app/Wallpaper.bmp
 bmp_size() { od -An -td4 -j18 -N8 "$bitmap" | awk '{ print $1 "x" $2 }'; }
-# Close to an expected colour: lossy coding and scaling move each channel a little.
-roughly() { # #rrggbb #rrggbb: each channel within 48
-  local a=$1 b=$2 i
-  for i in 1 3 5; do
-    local d=$((16#${a:i:2} - 16#${b:i:2}))
-    ((d < -48 || d > 48)) && return 1
-  done
-  return 0
-}
-dark_of() { # #rrggbb: the colour at half brightness
-  printf '#%02x%02x%02x' $((16#${1:1:2} / 2)) $((16#${1:3:2} / 2)) $((16#${1:5:2} / 2))
-}
-shows_near() { roughly "$("$td" pixel "$D" "$1" "$2")" "$3"; }
+shows_near() { near "$("$td" pixel "$D" "$1" "$2")" "$3" 48; }
 read -r screen_w screen_h < <(in_d xdotool getdisplaygeometry)
 upper=$((screen_h / 4)) lower=$((screen_h * 3 / 4))
 band_x() { echo $(((2 * $1 + 1) * screen_w / 8)); }
@@ -108,7 +96,7 @@ for format in webp heic png; do
     check "$format: band $((i + 1)) from the left is ${colours[i]} above" \
       shows_near "$(band_x "$i")" "$upper" "${colours[i]}"
     check "$format: band $((i + 1)) from the left is its dark half below" \
-      shows_near "$(band_x "$i")" "$lower" "$(dark_of "${colours[i]}")"
+      shows_near "$(band_x "$i")" "$lower" "$(half_brightness "${colours[i]}")"
   done
 done
 

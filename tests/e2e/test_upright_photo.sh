@@ -52,16 +52,7 @@ bmp_size() { od -An -td4 -j18 -N8 "$bitmap" | awk '{ print $1 "x" $2 }'; }
 check "Wallpaper.bmp is the upright photo, 480x640" eventually 10 test "$(bmp_size 2>/dev/null)" = 480x640
 
 # --- what the root window shows ----------------------------------------------------------------
-# Close to an expected colour: JPEG and scaling move each channel a little.
-roughly() { # #rrggbb #rrggbb: each channel within 40
-  local a=$1 b=$2 i
-  for i in 1 3 5; do
-    local d=$((16#${a:i:2} - 16#${b:i:2}))
-    ((d < -40 || d > 40)) && return 1
-  done
-  return 0
-}
-shows_near() { roughly "$("$td" pixel "$D" "$1" "$2")" "$3"; }
+shows_near() { near "$("$td" pixel "$D" "$1" "$2")" "$3" 40; }   # JPEG and scaling
 read -r screen_w screen_h < <(in_d xdotool getdisplaygeometry)
 band_x=(0 0 0 0)
 for i in 0 1 2 3; do band_x[i]=$(((2 * i + 1) * screen_w / 8)); done

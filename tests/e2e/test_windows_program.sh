@@ -129,25 +129,16 @@ echo "# CurrentIndex now '$(current_index)'"
 
 # --- 下一个 through the PNG, the WebP and the HEIC photo ---------------------------------------
 bitmap=$folder/Wallpaper.bmp
-# Close to an expected colour: lossy coding moves each channel a little.
-roughly() { # #rrggbb #rrggbb: each channel within 48
-  local a=$1 b=$2 i
-  for i in 1 3 5; do
-    local d=$((16#${a:i:2} - 16#${b:i:2}))
-    ((d < -48 || d > 48)) && return 1
-  done
-  return 0
-}
 # The bitmap is the upright 120x160 photo with KIND's bands: each bright colour in the upper
 # half, at half brightness in the lower.
 bitmap_shows() { # KIND
   [[ $(identify -format '%wx%h' "BMP:$bitmap" 2>/dev/null) == 120x160 ]] || return 1
   local i=0 colour dark seen
   for colour in ${bands[$1]}; do
-    dark=$(printf '#%02x%02x%02x' $((16#${colour:1:2} / 2)) $((16#${colour:3:2} / 2)) $((16#${colour:5:2} / 2)))
+    dark=$(half_brightness "$colour")
     seen=$(convert "BMP:$bitmap" -depth 8 -format "#%[hex:p{$((i * 30 + 15)),40}] #%[hex:p{$((i * 30 + 15)),120}]" info:) ||
       return 1
-    roughly "${seen% *}" "$colour" && roughly "${seen#* }" "$dark" || return 1
+    near "${seen% *}" "$colour" 48 && near "${seen#* }" "$dark" 48 || return 1
     i=$((i + 1))
   done
 }
