@@ -162,7 +162,8 @@ void PictureListDialog::appendPendingChunk()
 {
     // A block of rows at a time, the event loop running in between: a hundred thousand
     // items take a good part of a second to make, which would freeze the window.
-    const qsizetype count = std::clamp<qsizetype>(appendChunk, 1, m_pending.size() - m_pendingNext);
+    // min, not clamp: an empty find leaves nothing to add, below the chunk's floor of one.
+    const qsizetype count = std::min<qsizetype>(std::max<qsizetype>(appendChunk, 1), m_pending.size() - m_pendingNext);
     m_ui->lbPicFile->addItems(m_pending.mid(m_pendingNext, count));
     m_pendingNext += count;
     if (m_pendingNext < m_pending.size())
