@@ -17,12 +17,6 @@ bool isJpegFile(const QString &path)
     return upper.contains(QLatin1String(".JPG")) || upper.contains(QLatin1String(".JPEG"));
 }
 
-bool isBitmapFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
-}
-
 WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop, Config &settings, const ProgramFiles &files,
                                  const text::Utf8Codecs &codecs)
     : m_picFile(std::make_unique<PictureListFile>(settings, files, codecs))

@@ -19,13 +19,10 @@ class DesktopWallpaper;
 using ShowMessageEvent = std::function<void(const QString &)>;
 
 bool isJpegFile(const QString &path);
-// The file begins with "BM": a bitmap, whatever its path says (a JPEG-like name such as a
-// bitmap in a folder "x.jpg.old" goes to the desktop as it is).
-bool isBitmapFile(const QString &path);
 
 class WallpaperEngine {
 public:
-    // Keeps its list in files.pictureList and decodes JPEGs into files.bitmap. Throws what
+    // Keeps its list in files.pictureList and decodes pictures into files.bitmap. Throws what
     // building the list throws (see PictureListFile). The desktop, the settings and the
     // converters outlive the engine.
     WallpaperEngine(DesktopWallpaper &desktop, Config &settings, const ProgramFiles &files,
@@ -50,7 +47,7 @@ public:
     void setCurrentIndex(qint32 index) { m_picFile->setCurrentIndex(index); }
     void convertJpegToBitmap(const QString &source, const QString &dest);
 
-    // Where a JPEG is decoded for the desktop.
+    // Where a picture is decoded for the desktop.
     const QString &bitmapFileName() const { return m_bitmapFile; }
 
 private:
