@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Pictures laid out for monitors: one picture placed on one monitor, several composed into
+// one picture of the whole virtual screen (for desktops that span one picture over all
+// monitors), and which picture goes to which monitor.
+
+#include "platform/wallpaper/DesktopWallpaper.h"
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+
+// The picture as it shows on a monitor of monitorSize under position: an opaque image of
+// exactly monitorSize. Fill covers and crops around the centre, Fit shows it whole on a
+// dark colour taken from the picture, Stretch scales to the size, Center keeps its size
+// (cropped around the centre when larger, on black), Tile repeats it from the top left.
+QImage placePicture(const QImage &picture, QSize monitorSize, PicturePosition position);
+
+// The dark colour around a picture placed with Fit: the picture's average colour, darkened.
+QRgb fitBackground(const QImage &picture);
+
+struct MonitorPicture {
+    QRect geometry;   // the monitor, in the virtual screen's coordinates
+    QImage picture;   // upright, any format
+};
+
+// One picture of the monitors' bounding box: each monitor's picture placed at its monitor's
+// place; what no monitor shows is black. Where monitors overlap (mirrored), the later one
+// wins. Returns a null image when the box would pass maxBytes as 24-bit pixels.
+QImage composeVirtualScreen(const QList<MonitorPicture> &monitors, PicturePosition position,
+                            quint64 maxBytes);
+
+// The bounding box of the monitors (their top left may be negative).
+QRect virtualScreenOf(const QList<Monitor> &monitors);
+
+// Which picture each monitor gets: result[m] is an index into pictureSizes. Portrait
+// monitors (taller than wide) take portrait pictures first, in the order of the pictures;
+// every other monitor takes the pictures left, in order. With fewer pictures than monitors,
+// the pictures are used again from the first.
+QList<int> assignPictures(const QList<Monitor> &monitors, const QList<QSize> &pictureSizes);
+
+// Writes image as an uncompressed, bottom-up 24-bit BMP to dest, the way the decoders write
+// theirs (a temporary file renamed over dest, the free-space check). Throws PictureError.
+void writeBitmapFile(const QImage &image, const QString &dest);
