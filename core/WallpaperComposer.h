@@ -19,16 +19,22 @@ QImage placePicture(const QImage &picture, QSize monitorSize, PicturePosition po
 // The dark colour around a picture placed with Fit: the picture's average colour, darkened.
 QRgb fitBackground(const QImage &picture);
 
-struct MonitorPicture {
-    QRect geometry;   // the monitor, in the virtual screen's coordinates
-    QImage picture;   // upright, any format
-};
+// One picture of the virtual screen (the monitors' bounding box), drawn one monitor at a
+// time so that only one decoded picture need be held besides it. What no monitor shows is
+// black; where monitors overlap (mirrored), the later one wins.
+class VirtualScreenPicture {
+public:
+    // A null picture when the box would pass maxBytes as 24-bit pixels.
+    VirtualScreenPicture(QRect virtualScreen, quint64 maxBytes);
+    bool isNull() const { return m_image.isNull(); }
+    // monitor is in the virtual screen's coordinates (its top left may be negative).
+    void draw(QRect monitor, const QImage &picture, PicturePosition position);
+    const QImage &image() const { return m_image; }
 
-// One picture of the monitors' bounding box: each monitor's picture placed at its monitor's
-// place; what no monitor shows is black. Where monitors overlap (mirrored), the later one
-// wins. Returns a null image when the box would pass maxBytes as 24-bit pixels.
-QImage composeVirtualScreen(const QList<MonitorPicture> &monitors, PicturePosition position,
-                            quint64 maxBytes);
+private:
+    QRect m_screen;
+    QImage m_image;
+};
 
 // The bounding box of the monitors (their top left may be negative).
 QRect virtualScreenOf(const QList<Monitor> &monitors);

@@ -64,6 +64,84 @@ QStringList X11ConnectedOutputs(const QString &display)
     return names;
 }
 
+namespace {
+
+QString atomName(xcb_connection_t *c, xcb_atom_t atom)
+{
+    Reply<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr));
+    if (!name)
+        return {};
+    return QString::fromUtf8(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
+}
+
+QList<Monitor> randrMonitors(xcb_connection_t *c, xcb_window_t root)
+{
+    Reply<xcb_randr_get_monitors_reply_t> reply(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
+    if (!reply)
+        return {};
+    QList<Monitor> monitors;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        const xcb_randr_monitor_info_t &info = *it.data;
+        if (info.width == 0 || info.height == 0)
+            continue;
+        // A monitor of one output is known by the output's name, as the desktops name it.
+        QString name = atomName(c, info.name);
+        if (xcb_randr_monitor_info_outputs_length(it.data) == 1) {
+            const xcb_randr_output_t output = *xcb_randr_monitor_info_outputs(it.data);
+            Reply<xcb_randr_get_output_info_reply_t> out(xcb_randr_get_output_info_reply(
+                c, xcb_randr_get_output_info(c, output, XCB_CURRENT_TIME), nullptr));
+            if (out)
+                name = QString::fromUtf8(reinterpret_cast<const char *>(xcb_randr_get_output_info_name(out.get())),
+                                         xcb_randr_get_output_info_name_length(out.get()));
+        }
+        monitors << Monitor{name, QRect(info.x, info.y, info.width, info.height), info.primary != 0};
+    }
+    return monitors;
+}
+
+QList<Monitor> crtcMonitors(xcb_connection_t *c, xcb_window_t root)
+{
+    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+        c, xcb_randr_get_screen_resources_current(c, root), nullptr));
+    if (!resources)
+        return {};
+    Reply<xcb_randr_get_output_primary_reply_t> primary(
+        xcb_randr_get_output_primary_reply(c, xcb_randr_get_output_primary(c, root), nullptr));
+    const xcb_randr_output_t *outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    QList<Monitor> monitors;
+    for (int i = 0; i < count; ++i) {
+        Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+            c, xcb_randr_get_output_info(c, outputs[i], resources->config_timestamp), nullptr));
+        if (!info || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
+            continue;
+        Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(
+            c, xcb_randr_get_crtc_info(c, info->crtc, resources->config_timestamp), nullptr));
+        if (!crtc || crtc->width == 0 || crtc->height == 0)
+            continue;
+        monitors << Monitor{QString::fromUtf8(reinterpret_cast<const char *>(xcb_randr_get_output_info_name(info.get())),
+                                              xcb_randr_get_output_info_name_length(info.get())),
+                            QRect(crtc->x, crtc->y, crtc->width, crtc->height),
+                            primary && primary->output == outputs[i]};
+    }
+    return monitors;
+}
+
+} // namespace
+
+QList<Monitor> X11Monitors(const QString &display)
+{
+    xcb_window_t root = XCB_NONE;
+    const Connection c = connect(display, &root);
+    if (!c)
+        return {};
+    QList<Monitor> monitors = randrMonitors(c.get(), root);
+    if (monitors.isEmpty())
+        monitors = crtcMonitors(c.get(), root);
+    return monitors;
+}
+
 int X11WorkspaceCount(const QString &display)
 {
     xcb_window_t root = XCB_NONE;
