@@ -250,7 +250,8 @@ void TstDesktopGSettings::positionsAndSpanning()
     QFETCH(QString, option);
 
     const SchemaOf s = schemaOf(flavour);
-    Set(s.schema, "picture-options", QStringLiteral("none"));
+    // Something else before, in the range of every desktop (MATE has no "none").
+    Set(s.schema, "picture-options", option == QLatin1String("wallpaper") ? QStringLiteral("zoom") : QStringLiteral("wallpaper"));
     const QString file = sharedHome().path(QStringLiteral("placed.bmp"));
     QVERIFY(SaveSolidPicture(file, qRgb(1, 2, 3)));
     GSettingsWallpaper desktop(flavour);
