@@ -87,11 +87,11 @@ private:
     QString m_display;
 };
 
-// What each half of a composed picture for two 320x240 monitors shows: its left and right
-// quarters in their own colours.
+// What each half of a composed picture for two monitors of 640x400 shows: its left and
+// right quarters in their own colours, up to each edge.
 const QList<std::pair<QPoint, QRgb>> ComposedSamples{
-    {{10, 120}, Red}, {{150, 10}, Red}, {{170, 230}, Green}, {{310, 120}, Green},
-    {{330, 120}, Blue}, {{470, 10}, Blue}, {{490, 230}, White}, {{630, 120}, White},
+    {{2, 200}, Red}, {{317, 2}, Red}, {{322, 397}, Green}, {{637, 200}, Green},
+    {{642, 200}, Blue}, {{957, 2}, Blue}, {{962, 397}, White}, {{1277, 200}, White},
 };
 
 QString Mismatches(const TwoOutputs &screen)
@@ -191,12 +191,12 @@ void TstDesktopX11::restoreWithNothingKept()
 void TstDesktopX11::spannedOnTwoOutputs()
 {
     Home home;
-    const QSize monitor(320, 240);
+    const QSize monitor(640, 400);
     const QString file = home.path(QStringLiteral("Wallpaper.bmp"));
-    QImage composed(640, 240, QImage::Format_RGB32);
+    QImage composed(1280, 400, QImage::Format_RGB32);
     const QRgb quarters[] = {Red, Green, Blue, White};
     for (int q = 0; q < 4; ++q)
-        QPainter(&composed).fillRect(QRect(q * 160, 0, 160, 240), QColor(quarters[q]));
+        QPainter(&composed).fillRect(QRect(q * 320, 0, 320, 400), QColor(quarters[q]));
     QVERIFY(composed.save(file));
     {
         TwoOutputs screen(monitor);
@@ -206,7 +206,7 @@ void TstDesktopX11::spannedOnTwoOutputs()
         const QList<Monitor> monitors = desktop->monitors();
         QCOMPARE(monitors.size(), 2);
         QCOMPARE(monitors[0].geometry, QRect(QPoint(0, 0), monitor));
-        QCOMPARE(monitors[1].geometry, QRect(QPoint(320, 0), monitor));
+        QCOMPARE(monitors[1].geometry, QRect(QPoint(640, 0), monitor));
         QVERIFY(desktop->setSpannedWallpaper(file));
         const QString bad = Mismatches(screen);
         QVERIFY2(bad.isEmpty(), qPrintable(bad));
