@@ -132,7 +132,7 @@ void TstDesktopLxde::positionsAndSpanning()
 void TstDesktopLxde::plainPictureAfterSpanning()
 {
     const QString file = m_home.path(QStringLiteral("plain.png"));
-    QVERIFY(SaveSolidPicture(file, Red));
+    QVERIFY(SaveSolidPicture(file, Blue)); // unlike the next test's
     LxdeWallpaper desktop;
     QVERIFY(desktop.setWallpaper(file, PicturePosition::Center));
     QTRY_COMPARE_WITH_TIMEOUT(mode(), QStringLiteral("center"), 5000);
@@ -151,7 +151,7 @@ void TstDesktopLxde::pathLikeAnOption()
     QVERIFY(SaveSolidPicture(file, Red));
     QVERIFY(LxdeWallpaper().setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
-    QCOMPARE(kept(), file);
+    QTRY_COMPARE_WITH_TIMEOUT(kept(), file, 5000); // saved after it is drawn
     QVERIFY(m_desktop.running());
 }
 
