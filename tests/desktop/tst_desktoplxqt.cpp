@@ -30,6 +30,9 @@ private Q_SLOTS:
     void samePathShowsNewPicture();
     void pictureBackAfterNewLogin();
     void detectsSession();
+    void placesEachWay_data();
+    void placesEachWay();
+    void spannedPictureIsOneTile();
 
 private:
     bool StartDesktop(QString *error);
@@ -142,6 +145,48 @@ void TstDesktopLxqt::detectsSession()
 {
     const EnvironmentScope scope(m_env);
     QCOMPARE(createDesktopWallpaper()->name(), QStringLiteral("lxqt"));
+}
+
+// pcmanfm-qt's own modes on one monitor; a tall picture on the 4:3 screen shows which
+// ones reach the screen's side.
+void TstDesktopLxqt::placesEachWay_data()
+{
+    QTest::addColumn<PicturePosition>("position");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("edgeCovered");
+    QTest::newRow("fill: zoom") << PicturePosition::Fill << "zoom" << true;
+    QTest::newRow("fit") << PicturePosition::Fit << "fit" << false;
+    QTest::newRow("stretch") << PicturePosition::Stretch << "stretch" << true;
+    QTest::newRow("center") << PicturePosition::Center << "center" << false;
+    QTest::newRow("tile") << PicturePosition::Tile << "tile" << true;
+}
+
+void TstDesktopLxqt::placesEachWay()
+{
+    QFETCH(PicturePosition, position);
+    QFETCH(QString, mode);
+    QFETCH(bool, edgeCovered);
+    const EnvironmentScope scope(m_env);
+    QCOMPARE(m_wallpaper->monitors().size(), 1);
+    QVERIFY(!m_wallpaper->setsEachMonitor());
+    QVERIFY(m_wallpaper->placesPicture(position));
+    const QString file = m_home.path(QStringLiteral("tall.png"));
+    QVERIFY(SaveSolidPicture(file, Red, QSize(24, 48)));
+    QVERIFY(m_wallpaper->setWallpaper(file, position));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(Saved(QStringLiteral("Desktop/WallpaperMode")), mode, 5000);
+    const QPoint edge(2, m_server.size().height() / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(SameColour(m_server.pixel(edge), Red), edgeCovered, 5000);
+}
+
+// A picture of the whole virtual screen lands at its top left corner, one tile.
+void TstDesktopLxqt::spannedPictureIsOneTile()
+{
+    const QString file = m_home.path(QStringLiteral("span.png"));
+    QVERIFY(SaveSolidPicture(file, Blue, m_server.size()));
+    QVERIFY(m_wallpaper->setSpannedWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.pixel(QPoint(2, 2)), Blue), qPrintable(ColourName(m_server.pixel(QPoint(2, 2)))), 15000);
+    QCOMPARE(Saved(QStringLiteral("Desktop/WallpaperMode")), QStringLiteral("tile"));
 }
 
 QTEST_GUILESS_MAIN(TstDesktopLxqt)

@@ -60,7 +60,21 @@ class PlasmaShell : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
 public Q_SLOTS:
-    void evaluateScript(const QString &script) { recorder.add({QStringLiteral("plasma"), QStringLiteral("evaluateScript"), {script}, {}, {}}); }
+    // Answers with what the script printed, run against two screens side by side.
+    QString evaluateScript(const QString &script)
+    {
+        recorder.add({QStringLiteral("plasma"), QStringLiteral("evaluateScript"), {script}, {}, {}});
+        QJSEngine engine;
+        engine.evaluate(QStringLiteral(
+            "var printed = [];\n"
+            "function print(s) { printed.push(String(s)); }\n"
+            "function QRectF(x, y, w, h) { this.x = x; this.y = y; this.width = w; this.height = h; }\n"
+            "var screenCount = 2;\n"
+            "function screenGeometry(s) { return s == 0 ? new QRectF(0, 0, 1280, 800) : new QRectF(1280, 100, 1024, 1280); }\n"
+            "function desktops() { return []; }\n"));
+        engine.evaluate(script);
+        return engine.globalObject().property(QStringLiteral("printed")).toVariant().toStringList().join(QLatin1Char('\n'));
+    }
 };
 
 class DeepinAppearance : public QObject {
@@ -232,21 +246,26 @@ struct PlasmaDesktop {
     QVariantMap config;
 };
 
-QList<PlasmaDesktop> RunPlasmaScript(const QString &script, int desktops, QString *error)
+// screens: the screen of each desktop (-1: none, as a desktop of an activity not shown).
+QList<PlasmaDesktop> RunPlasmaScript(const QString &script, const QList<int> &screens, QString *error)
 {
+    QStringList numbers;
+    for (int screen : screens)
+        numbers << QString::number(screen);
     QJSEngine engine;
     engine.evaluate(QStringLiteral(
         "var made = [];\n"
+        "var screens = [%1];\n"
         "function desktops() {\n"
         "  var all = [];\n"
-        "  for (var i = 0; i < %1; i++) {\n"
-        "    var d = { wallpaperPlugin: 'org.kde.color', currentConfigGroup: [], config: {} };\n"
+        "  for (var i = 0; i < screens.length; i++) {\n"
+        "    var d = { wallpaperPlugin: 'org.kde.color', currentConfigGroup: [], config: {}, screen: screens[i] };\n"
         "    d.writeConfig = function (key, value) { this.config[this.currentConfigGroup.join('/') + '/' + key] = value; };\n"
         "    all.push(d);\n"
         "  }\n"
         "  made = all;\n"
         "  return all;\n"
-        "}\n").arg(desktops));
+        "}\n").arg(numbers.join(QLatin1Char(','))));
     const QJSValue result = engine.evaluate(script);
     if (result.isError()) {
         *error = result.toString();
@@ -263,6 +282,11 @@ QList<PlasmaDesktop> RunPlasmaScript(const QString &script, int desktops, QStrin
     return out;
 }
 
+QList<PlasmaDesktop> RunPlasmaScript(const QString &script, int desktops, QString *error)
+{
+    return RunPlasmaScript(script, QList<int>(desktops, 0), error);
+}
+
 } // namespace
 
 class TstDesktopStandIns : public QObject {
@@ -274,6 +298,13 @@ private Q_SLOTS:
     void kdeScriptSetsEveryDesktop_data();
     void kdeScriptSetsEveryDesktop();
     void kdeSamePathShowsNewPicture();
+    void kdePlainScriptUnchanged();
+    void kdePlacesPicture_data();
+    void kdePlacesPicture();
+    void kdeEachScreen_data();
+    void kdeEachScreen();
+    void kdeMonitors();
+    void freshCopiesForEveryMonitor();
 
     void deepinEveryMonitor_data();
     void deepinEveryMonitor();
@@ -289,6 +320,9 @@ private Q_SLOTS:
     void hyprlandLeavesAnUnreadableConfig();
     void hyprlandConfigLines_data();
     void hyprlandConfigLines();
+    void hyprlandEachMonitor_data();
+    void hyprlandEachMonitor();
+    void hyprlandMonitors();
 
 private:
     // A back end over a fresh copy folder in our home, the way the program builds it.
@@ -373,6 +407,155 @@ void TstDesktopStandIns::kdeSamePathShowsNewPicture()
         QCOMPARE(ReadAll(shown.last()), ReadAll(file));
     }
     QVERIFY(shown[0] != shown[1]);
+}
+
+// Without a position the script is the one Plasma always got: the picture only, the
+// user's own FillMode stays.
+void TstDesktopStandIns::kdePlainScriptUnchanged()
+{
+    QCOMPARE(KdeWallpaper::script(QStringLiteral("/p/a b.bmp")),
+             QStringLiteral("var image = \"file:///p/a%20b.bmp\";\n"
+                            "var all = desktops();\n"
+                            "for (var i = 0; i < all.length; i++) {\n"
+                            "    var d = all[i];\n"
+                            "    d.wallpaperPlugin = \"org.kde.image\";\n"
+                            "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+                            "    d.writeConfig(\"Image\", image);\n"
+                            "}\n"));
+}
+
+namespace {
+
+void addFillModeRows()
+{
+    QTest::addColumn<PicturePosition>("position");
+    QTest::addColumn<int>("fillMode");
+    QTest::newRow("fill: crop") << PicturePosition::Fill << 2;
+    QTest::newRow("fit") << PicturePosition::Fit << 1;
+    QTest::newRow("stretch") << PicturePosition::Stretch << 0;
+    QTest::newRow("center: pad") << PicturePosition::Center << 6;
+    QTest::newRow("tile") << PicturePosition::Tile << 3;
+}
+
+const QString ImageKey = QStringLiteral("Wallpaper/org.kde.image/General/Image");
+const QString FillModeKey = QStringLiteral("Wallpaper/org.kde.image/General/FillMode");
+
+} // namespace
+
+void TstDesktopStandIns::kdePlacesPicture_data()
+{
+    addFillModeRows();
+}
+
+void TstDesktopStandIns::kdePlacesPicture()
+{
+    QFETCH(PicturePosition, position);
+    QFETCH(int, fillMode);
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    KdeWallpaper kde(*m_client);
+    QVERIFY(kde.placesPicture(position));
+    QVERIFY(kde.setWallpaper(QStringLiteral("/p/a.bmp"), position));
+    const QList<Call> calls = recorder.take();
+    QCOMPARE(calls.size(), 1);
+    QString error;
+    const QList<PlasmaDesktop> result = RunPlasmaScript(calls[0].arguments.value(0), {0, 1, -1}, &error);
+    QVERIFY2(result.size() == 3, qPrintable(error));
+    for (const PlasmaDesktop &d : result) {
+        QCOMPARE(d.config.value(ImageKey).toString(), QStringLiteral("file:///p/a.bmp"));
+        QCOMPARE(d.config.value(FillModeKey).toInt(), fillMode);
+    }
+}
+
+void TstDesktopStandIns::kdeEachScreen_data()
+{
+    addFillModeRows();
+}
+
+// Each screen's desktops (of every activity) get that screen's picture; a desktop on no
+// screen, or on one not named, keeps what it had.
+void TstDesktopStandIns::kdeEachScreen()
+{
+    QFETCH(PicturePosition, position);
+    QFETCH(int, fillMode);
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    KdeWallpaper kde(*m_client);
+    QVERIFY(kde.setsEachMonitor());
+    const QList<Monitor> monitors = kde.monitors();
+    QCOMPARE(monitors.size(), 2);
+    recorder.take();
+    QVERIFY(kde.setMonitorWallpapers({{monitors[1], QStringLiteral("/p/right \"'.bmp")},
+                                      {monitors[0], QStringLiteral("/p/left.bmp")}},
+                                     position));
+    const QList<Call> calls = recorder.take();
+    QCOMPARE(calls.size(), 1);
+    QString error;
+    const QList<PlasmaDesktop> result = RunPlasmaScript(calls[0].arguments.value(0), {0, 1, -1, 1, 2}, &error);
+    QVERIFY2(result.size() == 5, qPrintable(error + calls[0].arguments.value(0)));
+    const QStringList expected{QStringLiteral("/p/left.bmp"), QStringLiteral("/p/right \"'.bmp"), QString(),
+                               QStringLiteral("/p/right \"'.bmp"), QString()};
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        if (expected[i].isEmpty()) {
+            QCOMPARE(result[i].plugin, QStringLiteral("org.kde.color"));
+            QVERIFY(result[i].config.isEmpty());
+            continue;
+        }
+        QCOMPARE(QUrl(result[i].config.value(ImageKey).toString()).toLocalFile(), expected[i]);
+        QCOMPARE(result[i].config.value(FillModeKey).toInt(), fillMode);
+    }
+}
+
+// Plasma's screens by number, the primary (screen 0) marked.
+void TstDesktopStandIns::kdeMonitors()
+{
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    const QList<Monitor> monitors = KdeWallpaper(*m_client).monitors();
+    recorder.take();
+    QCOMPARE(monitors, (QList<Monitor>{{QStringLiteral("0"), QRect(0, 0, 1280, 800), true},
+                                       {QStringLiteral("1"), QRect(1280, 100, 1024, 1280), false}}));
+    QVERIFY(KdeWallpaper::monitorsFromOutput(QStringLiteral("not a list")).isEmpty());
+    QCOMPARE(KdeWallpaper::monitorsFromOutput(QStringLiteral("hello\n[[0,0,0,640.4,480]]")),
+             (QList<Monitor>{{QStringLiteral("0"), QRect(0, 0, 640, 480), true}}));
+}
+
+// Every monitor's picture gets a copy of its own, and every copy shown stays until the
+// next change replaces them all.
+void TstDesktopStandIns::freshCopiesForEveryMonitor()
+{
+    StandIns plasma(m_bus.address());
+    QVERIFY(plasma.add(KdeWallpaper::Service, QStringLiteral("/PlasmaShell"), std::make_unique<PlasmaShell>()));
+    const QString folder = m_home.dataHome() + QStringLiteral("/copies");
+    const auto wallpaper = fresh(std::make_unique<KdeWallpaper>(*m_client));
+    const QList<Monitor> monitors = wallpaper->monitors();
+    QCOMPARE(monitors.size(), 2);
+    QStringList before;
+    for (int round = 0; round < 2; ++round) {
+        const QString left = picture(QStringLiteral("Wallpaper.bmp"), qRgb(round, 0, 0));
+        const QString right = picture(QStringLiteral("Wallpaper2.bmp"), qRgb(0, round, 0));
+        recorder.take();
+        QVERIFY(wallpaper->setMonitorWallpapers({{monitors[0], left}, {monitors[1], right}}, PicturePosition::Fill));
+        QString error;
+        const QList<PlasmaDesktop> result = RunPlasmaScript(recorder.take().value(0).arguments.value(0), {0, 1}, &error);
+        QVERIFY2(result.size() == 2, qPrintable(error));
+        const QStringList shown{QUrl(result[0].config.value(ImageKey).toString()).toLocalFile(),
+                                QUrl(result[1].config.value(ImageKey).toString()).toLocalFile()};
+        QCOMPARE(ReadAll(shown[0]), ReadAll(left));
+        QCOMPARE(ReadAll(shown[1]), ReadAll(right));
+        QVERIFY(shown[0] != shown[1]);
+        QStringList names{QFileInfo(shown[0]).fileName(), QFileInfo(shown[1]).fileName()};
+        names.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), names);
+        for (const QString &old : before)
+            QVERIFY(!shown.contains(old));
+        before = shown;
+    }
+    // One picture over all of them: it alone stays.
+    const QString spanned = picture(QStringLiteral("span.bmp"), qRgb(9, 9, 9));
+    QVERIFY(wallpaper->setSpannedWallpaper(spanned));
+    recorder.take();
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1);
 }
 
 // ---- Deepin -----------------------------------------------------------------------------------
@@ -651,6 +834,59 @@ void TstDesktopStandIns::hyprlandConfigLines()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QCOMPARE(HyprlandWallpaper::updatedConfig(before, QStringLiteral("/p.bmp")), after);
+}
+
+void TstDesktopStandIns::hyprlandEachMonitor_data()
+{
+    QTest::addColumn<PicturePosition>("position");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("fill: cover") << PicturePosition::Fill << "";
+    QTest::newRow("fit: contain") << PicturePosition::Fit << "contain:";
+    QTest::newRow("tile") << PicturePosition::Tile << "tile:";
+}
+
+// Each monitor's value names it and its own picture; the config keeps them all. The same
+// position for the whole desktop has the empty monitor name.
+void TstDesktopStandIns::hyprlandEachMonitor()
+{
+    QFETCH(PicturePosition, position);
+    QFETCH(QString, mode);
+    const Hyprctl hyprctl(m_home);
+    const QString config = m_home.configHome() + QStringLiteral("/hypr/hyprpaper.conf");
+    QFile::remove(config);
+    HyprlandWallpaper hyprland;
+    QVERIFY(hyprland.setsEachMonitor());
+    QVERIFY(hyprland.placesPicture(position));
+    const Monitor left{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), false};
+    const Monitor right{QStringLiteral("HDMI-A-1"), QRect(1920, 0, 1280, 1024), false};
+    QVERIFY(hyprland.setMonitorWallpapers({{left, QStringLiteral("/p/l.bmp")}, {right, QStringLiteral("/p/r.bmp")}}, position));
+    const auto call = [](const char *a, const QString &b) { return QStringList{QStringLiteral("hyprpaper"), QString::fromLatin1(a), b}; };
+    QCOMPARE(hyprctl.calls(), (QList<QStringList>{call("preload", "/p/l.bmp"), call("preload", "/p/r.bmp"),
+                                                 call("wallpaper", "DP-1," + mode + "/p/l.bmp"),
+                                                 call("wallpaper", "HDMI-A-1," + mode + "/p/r.bmp"),
+                                                 call("unload", "unused")}));
+    QCOMPARE(QString::fromUtf8(ReadAll(config)),
+             QStringLiteral("preload = /p/l.bmp\npreload = /p/r.bmp\nwallpaper = DP-1,%1/p/l.bmp\n"
+                            "wallpaper = HDMI-A-1,%1/p/r.bmp\n").arg(mode));
+
+    QVERIFY(hyprland.setWallpaper(QStringLiteral("/p/all.bmp"), position));
+    QCOMPARE(hyprctl.calls().value(1), call("wallpaper", "," + mode + "/p/all.bmp"));
+    QVERIFY(!hyprland.setMonitorWallpapers({{Monitor{QStringLiteral("a,b"), QRect(0, 0, 1, 1), false}, QStringLiteral("/p/x.bmp")}},
+                                           position));
+    QVERIFY(hyprctl.calls().isEmpty());
+}
+
+// hyprctl's own list: the mode's pixels, a quarter turn, the place times the scale.
+void TstDesktopStandIns::hyprlandMonitors()
+{
+    const Hyprctl hyprctl(m_home, QStringLiteral(
+        "[{\"id\":0,\"name\":\"eDP-1\",\"width\":2880,\"height\":1800,\"x\":0,\"y\":0,\"scale\":2.0,\"transform\":0,\"disabled\":false},"
+        "{\"id\":1,\"name\":\"DP-2\",\"width\":1920,\"height\":1080,\"x\":1440,\"y\":0,\"scale\":1.0,\"transform\":1,\"disabled\":false},"
+        "{\"id\":2,\"name\":\"DP-3\",\"width\":1920,\"height\":1080,\"x\":0,\"y\":0,\"scale\":1.0,\"transform\":0,\"disabled\":true}]"));
+    QCOMPARE(HyprlandWallpaper().monitors(),
+             (QList<Monitor>{{QStringLiteral("eDP-1"), QRect(0, 0, 2880, 1800), false},
+                             {QStringLiteral("DP-2"), QRect(1440, 0, 1080, 1920), false}}));
+    QCOMPARE(hyprctl.calls(), (QList<QStringList>{{QStringLiteral("monitors"), QStringLiteral("-j")}}));
 }
 
 QTEST_GUILESS_MAIN(TstDesktopStandIns)

@@ -21,6 +21,10 @@ namespace {
 
 const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255);
 const QString TestUser = QStringLiteral("lumiva-sway-test");
+// Two small outputs side by side: grim reads them back quickly.
+const QByteArray Outputs = "output * bg #000000 solid_color\n"
+                           "output HEADLESS-1 mode 320x240 position 0 0\n"
+                           "output HEADLESS-2 mode 320x240 position 320 0\n";
 
 bool Run(const QString &program, const QStringList &arguments, QString *output = nullptr)
 {
@@ -47,6 +51,10 @@ private Q_SLOTS:
     void awkwardNamesReachSwayUnharmed();
     void refusesUnsafePath_data();
     void refusesUnsafePath();
+    void monitorsAreTheOutputs();
+    void eachOutputItsPicture_data();
+    void eachOutputItsPicture();
+    void monitorsFromOutputs();
     void keptPictureAtNextLogin();
     void failedIncludeWriteKeepsTheOldFile();
 
@@ -55,6 +63,7 @@ private:
     void StopSway();
     QString Socket() const;
     QRgb Centre();
+    QImage Grab();
 
     Home m_home;
     bool m_createdUser = false;
@@ -95,7 +104,7 @@ void TstDesktopSway::initTestCase()
     const QString config = m_home.path(QStringLiteral("sway.conf"));
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("output * bg #000000 solid_color\n");
+    file.write(Outputs);
     file.close();
     QString error;
     QVERIFY2(StartSway(config, &error), qPrintable(error));
@@ -121,6 +130,7 @@ bool TstDesktopSway::StartSway(const QString &config, QString *error)
                         QStringLiteral("HOME=") + m_home.path(),
                         QStringLiteral("XDG_RUNTIME_DIR=") + m_runtime,
                         QStringLiteral("WLR_BACKENDS=headless"),
+                        QStringLiteral("WLR_HEADLESS_OUTPUTS=2"),
                         QStringLiteral("WLR_RENDERER=pixman"),
                         QStringLiteral("WLR_LIBINPUT_NO_DEVICES=1"),
                         QStringLiteral("PATH=/usr/bin:/bin"),
@@ -159,8 +169,15 @@ QString TstDesktopSway::Socket() const
     return sockets.isEmpty() ? QString() : m_runtime + QLatin1Char('/') + sockets.first();
 }
 
-// The middle of the screen, as grim reads it from the compositor.
+// The middle of the first output, as grim reads it from the compositor.
 QRgb TstDesktopSway::Centre()
+{
+    const QImage image = Grab();
+    return image.isNull() ? 0 : image.pixel(160, 120);
+}
+
+// Every output, as grim reads them from the compositor, in layout coordinates.
+QImage TstDesktopSway::Grab()
 {
     const QString shot = m_home.path(QStringLiteral("shot.png"));
     QFile::remove(shot);
@@ -171,9 +188,8 @@ QRgb TstDesktopSway::Centre()
     grim.setProcessEnvironment(env);
     grim.start(QStringLiteral("grim"), {shot});
     if (!grim.waitForFinished(10000) || grim.exitCode() != 0)
-        return 0;
-    const QImage image(shot);
-    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+        return {};
+    return QImage(shot);
 }
 
 void TstDesktopSway::showsPictureAndKeepsIt()
@@ -260,6 +276,99 @@ void TstDesktopSway::failedIncludeWriteKeepsTheOldFile()
              QStringList{QStringLiteral("sway-wallpaper.conf")});
 }
 
+// The headless outputs side by side, in the mode's pixels.
+void TstDesktopSway::monitorsAreTheOutputs()
+{
+    SwayWallpaper sway(Socket(), m_home.path(QStringLiteral("unused.conf")));
+    const QList<Monitor> monitors = sway.monitors();
+    QCOMPARE(monitors.size(), 2);
+    QCOMPARE(monitors[0].name, QStringLiteral("HEADLESS-1"));
+    QCOMPARE(monitors[1].name, QStringLiteral("HEADLESS-2"));
+    QCOMPARE(monitors[0].geometry, QRect(0, 0, 320, 240));
+    QCOMPARE(monitors[1].geometry, QRect(320, 0, 320, 240));
+}
+
+void TstDesktopSway::eachOutputItsPicture_data()
+{
+    QTest::addColumn<PicturePosition>("position");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("edgeCovered");   // a tall picture reaches the 4:3 output's side
+    QTest::newRow("fill") << PicturePosition::Fill << "fill" << true;
+    QTest::newRow("fit") << PicturePosition::Fit << "fit" << false;
+    QTest::newRow("stretch") << PicturePosition::Stretch << "stretch" << true;
+    QTest::newRow("center") << PicturePosition::Center << "center" << false;
+    QTest::newRow("tile") << PicturePosition::Tile << "tile" << true;
+}
+
+// Each output shows its own picture, placed with the mode; the include file keeps one line
+// per output.
+void TstDesktopSway::eachOutputItsPicture()
+{
+    QFETCH(PicturePosition, position);
+    QFETCH(QString, mode);
+    QFETCH(bool, edgeCovered);
+    const QList<Monitor> monitors = m_wallpaper->monitors();
+    QCOMPARE(monitors.size(), 2);
+    QVERIFY(m_wallpaper->setsEachMonitor());
+    QVERIFY(m_wallpaper->placesPicture(position));
+    // Green everywhere first: the new pictures are seen to arrive.
+    const QString green = m_home.path(QStringLiteral("green.png"));
+    QVERIFY(SaveSolidPicture(green, qRgb(0, 255, 0)));
+    QVERIFY(m_wallpaper->setWallpaper(green));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), qRgb(0, 255, 0)), qPrintable(ColourName(Centre())), 15000);
+    const QString red = m_home.path(QStringLiteral("Wallpaper.bmp")), blue = m_home.path(QStringLiteral("Wallpaper2.bmp"));
+    QVERIFY(SaveSolidPicture(red, Red, QSize(24, 48)));
+    QVERIFY(SaveSolidPicture(blue, Blue, QSize(24, 48)));
+    QVERIFY(m_wallpaper->setMonitorWallpapers({{monitors[1], blue}, {monitors[0], red}}, position));
+
+    const auto colourAt = [this](const Monitor &m, bool edge) {
+        const QImage shot = Grab();
+        const QPoint at = edge ? QPoint(m.geometry.left() + 10, m.geometry.center().y()) : m.geometry.center();
+        return shot.isNull() ? QRgb(0) : shot.pixel(at);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(colourAt(monitors[0], false), Red), qPrintable(ColourName(colourAt(monitors[0], false))), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(colourAt(monitors[1], false), Blue), qPrintable(ColourName(colourAt(monitors[1], false))), 15000);
+    QCOMPARE(SameColour(colourAt(monitors[0], true), Red), edgeCovered);
+    QCOMPARE(SameColour(colourAt(monitors[1], true), Blue), edgeCovered);
+
+    const QStringList lines = QString::fromUtf8(ReadAll(m_include)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    const QStringList first = lines[2].split(QLatin1Char(' ')), second = lines[3].split(QLatin1Char(' '));
+    QCOMPARE(first.size(), 5);
+    QCOMPARE(second.size(), 5);
+    QCOMPARE(first.value(1), QStringLiteral("HEADLESS-2"));
+    QCOMPARE(ReadAll(first.value(3)), ReadAll(blue));
+    QCOMPARE(second.value(1), QStringLiteral("HEADLESS-1"));
+    QCOMPARE(ReadAll(second.value(3)), ReadAll(red));
+    QCOMPARE(first.last(), mode);
+    QCOMPARE(second.last(), mode);
+
+    // One position for every output: one line for all of them.
+    QVERIFY(m_wallpaper->setWallpaper(red, position));
+    const QStringList all = QString::fromUtf8(ReadAll(m_include)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), 3);
+    QVERIFY(all[2].startsWith(QLatin1String("output * bg /")));
+    QVERIFY(all[2].endsWith(QLatin1Char(' ') + mode));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(colourAt(monitors[1], false), Red), qPrintable(ColourName(colourAt(monitors[1], false))), 15000);
+}
+
+// A turned output, a scaled one, an inactive one.
+void TstDesktopSway::monitorsFromOutputs()
+{
+    const QByteArray json = R"([
+        {"name": "eDP-1", "active": true, "scale": 2.0, "transform": "normal",
+         "rect": {"x": 0, "y": 0, "width": 1440, "height": 900},
+         "current_mode": {"width": 2880, "height": 1800}},
+        {"name": "DP-1", "active": true, "scale": 1.0, "transform": "90",
+         "rect": {"x": 1440, "y": 0, "width": 1080, "height": 1920},
+         "current_mode": {"width": 1920, "height": 1080}},
+        {"name": "DP-2", "active": false, "rect": {"x": 0, "y": 0, "width": 0, "height": 0}}
+    ])";
+    QCOMPARE(SwayWallpaper::monitorsFromOutputs(json),
+             (QList<Monitor>{{QStringLiteral("eDP-1"), QRect(0, 0, 2880, 1800), false},
+                             {QStringLiteral("DP-1"), QRect(1440, 0, 1080, 1920), false}}));
+}
+
 // A new login: sway starts with a config that includes our file, and shows the last picture.
 void TstDesktopSway::keptPictureAtNextLogin()
 {
@@ -272,7 +381,7 @@ void TstDesktopSway::keptPictureAtNextLogin()
     const QString config = m_home.path(QStringLiteral("sway-with-include.conf"));
     QFile f(config);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("output * bg #000000 solid_color\ninclude %1\n").arg(m_include).toUtf8());
+    f.write(Outputs + QStringLiteral("include %1\n").arg(m_include).toUtf8());
     f.close();
     m_home.openToOthers();
     QString error;

@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QColor>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -54,11 +55,15 @@ private Q_SLOTS:
     void createsPropertiesForEveryWorkspace();
     void samePathShowsNewPicture();
     void writesOnlyExistingProperties();
+    void placesEachWay_data();
+    void placesEachWay();
+    void eachMonitorItsPicture();
+    void twoMonitorsOfTheXServer();
     void detectsSession_data();
     void detectsSession();
 
 private:
-    QVariantMap Properties();
+    QVariantMap Properties(const QString &suffix = QStringLiteral("/last-image"));
     bool SetProperty(const QString &property, const QString &value);
     bool ResetChannel();
 
@@ -105,7 +110,7 @@ void TstDesktopXfce::cleanupTestCase()
     QDBusConnection::disconnectFromBus(QStringLiteral("xfce"));
 }
 
-QVariantMap TstDesktopXfce::Properties()
+QVariantMap TstDesktopXfce::Properties(const QString &suffix)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
                                                        QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetAllProperties"));
@@ -116,7 +121,7 @@ QVariantMap TstDesktopXfce::Properties()
     QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
     QVariantMap images;
     for (auto it = all.cbegin(); it != all.cend(); ++it)
-        if (it.key().endsWith(QLatin1String("/last-image")))
+        if (it.key().endsWith(suffix))
             images.insert(it.key(), it.value().userType() == qMetaTypeId<QDBusVariant>()
                                         ? qvariant_cast<QDBusVariant>(it.value()).variant() : it.value());
     return images;
@@ -193,6 +198,170 @@ void TstDesktopXfce::writesOnlyExistingProperties()
     QCOMPARE(images.keys(), existing);
     QCOMPARE(ReadAll(images.first().toString()), ReadAll(file));
     QCOMPARE(images.last(), images.first());
+}
+
+namespace {
+
+void addStyleRows()
+{
+    QTest::addColumn<PicturePosition>("position");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("edgeCovered");   // a tall picture reaches the 4:3 screen's side
+    QTest::newRow("fill: zoomed") << PicturePosition::Fill << 5 << true;
+    QTest::newRow("fit: scaled") << PicturePosition::Fit << 4 << false;
+    QTest::newRow("stretched") << PicturePosition::Stretch << 3 << true;
+    QTest::newRow("centered") << PicturePosition::Center << 1 << false;
+    QTest::newRow("tiled") << PicturePosition::Tile << 2 << true;
+}
+
+} // namespace
+
+void TstDesktopXfce::placesEachWay_data()
+{
+    addStyleRows();
+}
+
+// One picture placed the same way on every monitor and workspace: xfdesktop's image-style
+// beside each last-image, and the drawn pixels.
+void TstDesktopXfce::placesEachWay()
+{
+    QFETCH(PicturePosition, position);
+    QFETCH(int, style);
+    QFETCH(bool, edgeCovered);
+    QVERIFY(ResetChannel());
+    QVERIFY(m_wallpaper->placesPicture(position));
+    const QString file = m_home.path(QStringLiteral("tall.png"));
+    QVERIFY(SaveSolidPicture(file, Red, QSize(24, 48)));
+    QVERIFY(m_wallpaper->setWallpaper(file, position));
+
+    const QVariantMap images = Properties(), styles = Properties(QStringLiteral("/image-style"));
+    QCOMPARE(images.size(), WorkspaceCount(m_server.display()));
+    QCOMPARE(styles.size(), images.size());
+    for (const QVariant &v : styles)
+        QCOMPARE(v.toInt(), style);
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    const QPoint edge(2, m_server.size().height() / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(SameColour(m_server.pixel(edge), Red), edgeCovered, 5000);
+}
+
+// Each monitor's workspaces get its own picture and the style; a monitor the channel knows
+// from before (not connected now) keeps its own.
+void TstDesktopXfce::eachMonitorItsPicture()
+{
+    QVERIFY(ResetChannel());
+    QVERIFY(SetProperty(QStringLiteral("/backdrop/screen0/monitorHDMI-2/workspace0/last-image"), QStringLiteral("/old.png")));
+    QVERIFY(SetProperty(QStringLiteral("/backdrop/screen0/monitorscreen/workspace7/last-image"), QStringLiteral("/old.png")));
+    QVERIFY(m_wallpaper->setsEachMonitor());
+    const QList<Monitor> monitors = m_wallpaper->monitors();
+    QCOMPARE(monitors.size(), 1);
+    QCOMPARE(monitors[0].name, QStringLiteral("screen"));
+    QCOMPARE(monitors[0].geometry, QRect(QPoint(0, 0), m_server.size()));
+    const Monitor other{QStringLiteral("DP-3"), QRect(320, 0, 320, 240), false};
+
+    const QString red = m_home.path(QStringLiteral("Wallpaper.bmp")), blue = m_home.path(QStringLiteral("Wallpaper2.bmp"));
+    QVERIFY(SaveSolidPicture(red, Red));
+    QVERIFY(SaveSolidPicture(blue, Blue));
+    QVERIFY(m_wallpaper->setMonitorWallpapers({{other, blue}, {monitors[0], red}}, PicturePosition::Stretch));
+
+    const QVariantMap images = Properties(), styles = Properties(QStringLiteral("/image-style"));
+    const int workspaces = WorkspaceCount(m_server.display());
+    for (int w = 0; w < workspaces; ++w) {
+        QCOMPARE(ReadAll(images.value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace%1/last-image").arg(w)).toString()), ReadAll(red));
+        QCOMPARE(ReadAll(images.value(QStringLiteral("/backdrop/screen0/monitorDP-3/workspace%1/last-image").arg(w)).toString()), ReadAll(blue));
+        QCOMPARE(styles.value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace%1/image-style").arg(w)).toInt(), 3);
+    }
+    QCOMPARE(ReadAll(images.value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace7/last-image")).toString()), ReadAll(red));
+    QCOMPARE(images.value(QStringLiteral("/backdrop/screen0/monitorHDMI-2/workspace0/last-image")).toString(), QStringLiteral("/old.png"));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+}
+
+namespace {
+
+// The test desktop's bare X server with two monitors side by side, and its session bus;
+// stopped when the object goes.
+struct TwoMonitorServer {
+    explicit TwoMonitorServer(const QString &dir) : dir(dir) {}
+    ~TwoMonitorServer() { run({QStringLiteral("stop"), dir}); }
+    bool run(const QStringList &arguments, QString *output = nullptr) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TEST_DESKTOP_BARE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TEST_DESKTOP_MONITORS"), QStringLiteral("2"));
+        env.insert(QStringLiteral("TEST_DESKTOP_SCREEN"), QStringLiteral("640x480"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LUMIVA_TEST_DESKTOP), arguments);
+        const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (output)
+            *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+        return ok;
+    }
+    // The desktop's environment (DIR/env: one "export NAME=value" a line).
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QByteArray &line : ReadAll(dir + QStringLiteral("/env")).split('\n')) {
+            if (!line.startsWith("export "))
+                continue;
+            const QString assignment = QString::fromLocal8Bit(line.mid(7));
+            env.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
+        }
+        return env;
+    }
+    QRgb pixel(QPoint at) const
+    {
+        QString colour;
+        run({QStringLiteral("pixel"), dir, QString::number(at.x()), QString::number(at.y())}, &colour);
+        return QColor(colour).rgb();
+    }
+
+    QString dir;
+};
+
+} // namespace
+
+// Xorg's two outputs: each monitor, named by its output, gets its own picture.
+void TstDesktopXfce::twoMonitorsOfTheXServer()
+{
+    const TwoMonitorServer server(m_home.path(QStringLiteral("two-monitors")));
+    QString output;
+    if (!server.run({QStringLiteral("start"), server.dir}, &output))
+        QFAIL(qPrintable(QStringLiteral("the two-monitor X server did not start: ") + output));
+    const QProcessEnvironment env = server.environment();
+    const QString display = env.value(QStringLiteral("DISPLAY"));
+    const QString busName = QStringLiteral("xfce-two");
+    const auto bus = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")), busName));
+    QVERIFY(bus->isConnected());
+    QString error;
+    Child windowManager, desktop;
+    QVERIFY2(windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, env, &error), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(WorkspaceCount(display) > 0, 10000);
+    QVERIFY2(desktop.start(QStringLiteral("xfdesktop"), {QStringLiteral("--sm-client-disable")}, env, &error), qPrintable(error));
+    {
+        FreshPathWallpaper xfce(std::make_unique<XfceWallpaper>(*bus, display),
+                                WallpaperFiles(m_home.dataHome() + QStringLiteral("/two-copies")));
+        const QList<Monitor> monitors = xfce.monitors();
+        QCOMPARE(monitors, (QList<Monitor>{{QStringLiteral("DUMMY0"), QRect(0, 0, 640, 480), true},
+                                           {QStringLiteral("DUMMY1"), QRect(640, 0, 640, 480), false}}));
+        const QString red = m_home.path(QStringLiteral("two-red.png")), blue = m_home.path(QStringLiteral("two-blue.png"));
+        QVERIFY(SaveSolidPicture(red, Red));
+        QVERIFY(SaveSolidPicture(blue, Blue));
+        QVERIFY(xfce.setMonitorWallpapers({{monitors[0], red}, {monitors[1], blue}}, PicturePosition::Fill));
+        QTRY_VERIFY2_WITH_TIMEOUT(SameColour(server.pixel(QPoint(320, 240)), Red), qPrintable(ColourName(server.pixel(QPoint(320, 240)))), 15000);
+        // xfdesktop 4.18 on the dummy driver draws the first monitor only (the second stays
+        // unpainted even when xfconf-query sets its picture): the second is checked in the
+        // channel.
+        QDBusMessage call = QDBusMessage::createMethodCall(XfceWallpaper::Service, QStringLiteral("/org/xfce/Xfconf"),
+                                                           QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetProperty"));
+        call << Channel << QStringLiteral("/backdrop/screen0/monitorDUMMY1/workspace0/last-image");
+        const QDBusMessage reply = bus->call(call);
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(ReadAll(qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant().toString()), ReadAll(blue));
+    }
+    desktop.stop();
+    windowManager.stop();
+    QDBusConnection::disconnectFromBus(busName);
 }
 
 // The program's own detection in this session, with the real probes: xfconfd is on the bus,

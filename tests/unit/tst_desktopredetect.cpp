@@ -37,6 +37,34 @@ public:
     }
     QString name() const override { return m_name; }
 
+    // Every per-monitor call logs "kind:call:arguments"; the monitors are named by the
+    // back end that reports them.
+    QList<Monitor> monitors() override
+    {
+        m_log << m_name + QStringLiteral(":monitors");
+        return {Monitor{m_name + QStringLiteral("-1"), QRect(0, 0, 10, 10), true}};
+    }
+    bool placesPicture(PicturePosition position) const override { return position != PicturePosition::Tile; }
+    bool setWallpaper(const QString &file, PicturePosition position) override
+    {
+        m_log << QStringLiteral("%1:placed:%2 %3").arg(m_name, file).arg(int(position));
+        return true;
+    }
+    bool setsEachMonitor() const override { return m_name == QLatin1String("kde"); }
+    bool setMonitorWallpapers(const QList<MonitorWallpaper> &wallpapers, PicturePosition position) override
+    {
+        QStringList each;
+        for (const MonitorWallpaper &w : wallpapers)
+            each << w.monitor.name + QLatin1Char('=') + w.file;
+        m_log << QStringLiteral("%1:each:%2 %3").arg(m_name, each.join(QLatin1Char(','))).arg(int(position));
+        return true;
+    }
+    bool setSpannedWallpaper(const QString &file) override
+    {
+        m_log << QStringLiteral("%1:spanned:%2").arg(m_name, file);
+        return true;
+    }
+
 private:
     QString m_name;
     QStringList &m_log;
@@ -75,6 +103,8 @@ private Q_SLOTS:
     void laterShellTakesOver();
     void firstChoiceIsNotProbedAgain();
     void fallbackStaysWhileNothingBetterComes();
+    void perMonitorCallsReachTheBackEnd_data();
+    void perMonitorCallsReachTheBackEnd();
 };
 
 void TstDesktopRedetect::laterShellTakesOver_data()
@@ -153,6 +183,44 @@ void TstDesktopRedetect::fallbackStaysWhileNothingBetterComes()
     QVERIFY(wallpaper->setWallpaper(QStringLiteral("b.bmp")));
     QCOMPARE(session.probed, (QStringList{"kde", "kde"}));
     QCOMPARE(session.changes, (QStringList{"x11:a.bmp", "x11:b.bmp"}));
+}
+
+// plasmashell comes up between two changes: the change's first question (the monitors, or
+// the picture itself) finds it, and the rest of that change goes to it; pictures for
+// monitors go to the back end that named them.
+void TstDesktopRedetect::perMonitorCallsReachTheBackEnd_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("changes");
+
+    QTest::newRow("monitors, then one picture each")
+        << "each" << QStringList{"kde:monitors", "kde:each:kde-1=a.bmp 2"};
+    QTest::newRow("placed by the desktop") << "placed" << QStringList{"kde:placed:a.bmp 3"};
+    QTest::newRow("spanned") << "spanned" << QStringList{"kde:spanned:a.bmp"};
+}
+
+void TstDesktopRedetect::perMonitorCallsReachTheBackEnd()
+{
+    QFETCH(QString, call);
+    QFETCH(QStringList, changes);
+
+    Session session;
+    session.present = setOf(QStringLiteral("x11"));
+    const auto wallpaper = start(session, {QStringLiteral("XDG_CURRENT_DESKTOP=KDE"), QStringLiteral("DISPLAY=:5")});
+    QVERIFY(!wallpaper->setsEachMonitor());
+    QVERIFY(!wallpaper->placesPicture(PicturePosition::Tile));
+    session.present << QStringLiteral("kde");
+    if (call == QLatin1String("each")) {
+        const QList<Monitor> monitors = wallpaper->monitors();
+        QVERIFY(wallpaper->setsEachMonitor());
+        QVERIFY(wallpaper->setMonitorWallpapers({MonitorWallpaper{monitors.value(0), QStringLiteral("a.bmp")}},
+                                                PicturePosition::Stretch));
+    } else if (call == QLatin1String("placed")) {
+        QVERIFY(wallpaper->setWallpaper(QStringLiteral("a.bmp"), PicturePosition::Center));
+    } else {
+        QVERIFY(wallpaper->setSpannedWallpaper(QStringLiteral("a.bmp")));
+    }
+    QCOMPARE(session.changes, changes);
 }
 
 QTEST_GUILESS_MAIN(TstDesktopRedetect)

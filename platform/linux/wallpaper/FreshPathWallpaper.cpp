@@ -9,18 +9,53 @@ FreshPathWallpaper::FreshPathWallpaper(std::unique_ptr<DesktopWallpaper> desktop
 {
 }
 
-bool FreshPathWallpaper::setWallpaper(const QString &file)
+bool FreshPathWallpaper::handOver(const QStringList &files, const std::function<bool(const QStringList &)> &show)
 {
-    const QString copy = m_files.prepare(file);
-    if (copy.isEmpty()) {
-        // No room for a copy: the original path is better than no change at all.
-        qCDebug(lcWallpaper) << "no copy of" << file << "- handing the original";
-        return m_desktop->setWallpaper(file);
+    QStringList copies;
+    for (const QString &file : files) {
+        const QString copy = m_files.prepare(file);
+        if (copy.isEmpty()) {
+            // No room for a copy: the original paths are better than no change at all.
+            qCDebug(lcWallpaper) << "no copy of" << file << "- handing the originals";
+            m_files.discard(copies);
+            return show(files);
+        }
+        copies << copy;
     }
-    if (!m_desktop->setWallpaper(copy)) {
-        m_files.discard(copy);
+    if (!show(copies)) {
+        m_files.discard(copies);
         return false;
     }
-    m_files.commit(copy);
+    m_files.commit(copies);
     return true;
+}
+
+bool FreshPathWallpaper::setWallpaper(const QString &file)
+{
+    return handOver({file}, [this](const QStringList &handed) { return m_desktop->setWallpaper(handed.first()); });
+}
+
+bool FreshPathWallpaper::setWallpaper(const QString &file, PicturePosition position)
+{
+    return handOver({file}, [this, position](const QStringList &handed) {
+        return m_desktop->setWallpaper(handed.first(), position);
+    });
+}
+
+bool FreshPathWallpaper::setSpannedWallpaper(const QString &file)
+{
+    return handOver({file}, [this](const QStringList &handed) { return m_desktop->setSpannedWallpaper(handed.first()); });
+}
+
+bool FreshPathWallpaper::setMonitorWallpapers(const QList<MonitorWallpaper> &wallpapers, PicturePosition position)
+{
+    QStringList files;
+    for (const MonitorWallpaper &w : wallpapers)
+        files << w.file;
+    return handOver(files, [&](const QStringList &handed) {
+        QList<MonitorWallpaper> copies = wallpapers;
+        for (qsizetype i = 0; i < copies.size(); ++i)
+            copies[i].file = handed.at(i);
+        return m_desktop->setMonitorWallpapers(copies, position);
+    });
 }

@@ -6,6 +6,7 @@
 #include "platform/wallpaper/DesktopWallpaper.h"
 #include "platform/linux/wallpaper/WallpaperFiles.h"
 
+#include <functional>
 #include <memory>
 
 class FreshPathWallpaper final : public DesktopWallpaper {
@@ -16,9 +17,20 @@ public:
     QString name() const override { return m_desktop->name(); }
     bool restoreKeptWallpaper() override { return m_desktop->restoreKeptWallpaper(); }
 
+    QList<Monitor> monitors() override { return m_desktop->monitors(); }
+    bool placesPicture(PicturePosition position) const override { return m_desktop->placesPicture(position); }
+    bool setWallpaper(const QString &file, PicturePosition position) override;
+    bool setsEachMonitor() const override { return m_desktop->setsEachMonitor(); }
+    bool setMonitorWallpapers(const QList<MonitorWallpaper> &wallpapers, PicturePosition position) override;
+    bool setSpannedWallpaper(const QString &file) override;
+
     const WallpaperFiles &files() const { return m_files; }
 
 private:
+    // Copies every file, hands the copies to show, and keeps exactly those once the desktop
+    // took them. Where a copy cannot be made, the originals go instead.
+    bool handOver(const QStringList &files, const std::function<bool(const QStringList &)> &show);
+
     std::unique_ptr<DesktopWallpaper> m_desktop;
     WallpaperFiles m_files;
 };

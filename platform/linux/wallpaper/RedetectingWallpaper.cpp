@@ -40,3 +40,21 @@ bool RedetectingWallpaper::setWallpaper(const QString &file)
     detectBetter();
     return m_desktop->setWallpaper(file);
 }
+
+QList<Monitor> RedetectingWallpaper::monitors()
+{
+    detectBetter();
+    return m_desktop->monitors();
+}
+
+bool RedetectingWallpaper::setWallpaper(const QString &file, PicturePosition position)
+{
+    detectBetter();
+    return m_desktop->setWallpaper(file, position);
+}
+
+bool RedetectingWallpaper::setSpannedWallpaper(const QString &file)
+{
+    detectBetter();
+    return m_desktop->setSpannedWallpaper(file);
+}

@@ -26,6 +26,19 @@ public:
     QString name() const override { return m_desktop->name(); }
     bool restoreKeptWallpaper() override { return m_desktop->restoreKeptWallpaper(); }
 
+    // The engine asks for the monitors first at a change: a better back end is looked for
+    // then, so the names it hands back with the pictures are the new back end's own.
+    // Pictures for monitors go to the back end that named them, without a new look.
+    QList<Monitor> monitors() override;
+    bool placesPicture(PicturePosition position) const override { return m_desktop->placesPicture(position); }
+    bool setWallpaper(const QString &file, PicturePosition position) override;
+    bool setsEachMonitor() const override { return m_desktop->setsEachMonitor(); }
+    bool setMonitorWallpapers(const QList<MonitorWallpaper> &wallpapers, PicturePosition position) override
+    {
+        return m_desktop->setMonitorWallpapers(wallpapers, position);
+    }
+    bool setSpannedWallpaper(const QString &file) override;
+
     DesktopKind kind() const { return m_kind; }
 
 private:

@@ -75,11 +75,13 @@ QString WallpaperFiles::prepare(const QString &source) const
     return {};
 }
 
-void WallpaperFiles::commit(const QString &copy) const
+void WallpaperFiles::commit(const QStringList &shown) const
 {
-    const QString keep = QFileInfo(copy).fileName();
+    QStringList keep;
+    for (const QString &copy : shown)
+        keep << QFileInfo(copy).fileName();
     for (const QString &name : copies())
-        if (name != keep)
+        if (!keep.contains(name))
             QFile::remove(m_folder + QLatin1Char('/') + name);
 }
 
@@ -87,6 +89,12 @@ void WallpaperFiles::discard(const QString &copy) const
 {
     if (QFileInfo(copy).absolutePath() == QFileInfo(m_folder).absoluteFilePath())
         QFile::remove(copy);
+}
+
+void WallpaperFiles::discard(const QStringList &copies) const
+{
+    for (const QString &copy : copies)
+        discard(copy);
 }
 
 QString WallpaperFiles::kept() const

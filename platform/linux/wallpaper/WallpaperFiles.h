@@ -8,6 +8,7 @@
 // picture on screen at the next login when the user moves or deletes the original.
 
 #include <QString>
+#include <QStringList>
 
 class WallpaperFiles {
 public:
@@ -22,10 +23,14 @@ public:
     // A new copy of source, with the source's suffix; empty when it cannot be made.
     QString prepare(const QString &source) const;
     // The desktop shows this copy now: every older one goes.
-    void commit(const QString &copy) const;
+    void commit(const QString &copy) const { commit(QStringList{copy}); }
+    // The desktop shows these copies now (one per monitor): every other one goes.
+    void commit(const QStringList &copies) const;
     // The desktop refused this copy.
     void discard(const QString &copy) const;
-    // The copy committed last, when it is still there; empty otherwise.
+    void discard(const QStringList &copies) const;
+    // The copy committed last (of several, the one made last), when it is still there;
+    // empty otherwise.
     QString kept() const;
 
 private:

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -52,6 +55,23 @@ std::optional<QByteArray> readIfThere(const QString &fileName)
     return content;
 }
 
+// hyprpaper's value for a picture: the mode goes in front of the path.
+QString placed(const QString &file, PicturePosition position)
+{
+    switch (position) {
+    case PicturePosition::Fit: return QStringLiteral("contain:") + file;
+    case PicturePosition::Tile: return QStringLiteral("tile:") + file;
+    default: return file;   // cover
+    }
+}
+
+// A monitor name goes before the comma of hyprpaper's value, on one config line.
+bool safeMonitorName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char(',')) && !name.contains(QLatin1Char('#'))
+        && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 } // namespace
 
 HyprlandWallpaper::HyprlandWallpaper(QString configFile)
@@ -78,6 +98,12 @@ bool HyprlandWallpaper::safePath(const QString &path)
 
 QByteArray HyprlandWallpaper::updatedConfig(const QByteArray &config, const QString &file)
 {
+    return updatedConfig(config, {file}, {QLatin1Char(',') + file});
+}
+
+QByteArray HyprlandWallpaper::updatedConfig(const QByteArray &config, const QStringList &preloads,
+                                            const QStringList &wallpapers)
+{
     // The user's own file: every other line, blank ones and comments included, stays as
     // it is, byte for byte.
     QList<QByteArray> lines;
@@ -92,12 +118,14 @@ QByteArray HyprlandWallpaper::updatedConfig(const QByteArray &config, const QStr
             continue;
         out += line + '\n';
     }
-    const QByteArray path = file.toUtf8();
-    out += "preload = " + path + "\nwallpaper = ," + path + '\n';
+    for (const QString &file : preloads)
+        out += "preload = " + file.toUtf8() + '\n';
+    for (const QString &wallpaper : wallpapers)
+        out += "wallpaper = " + wallpaper.toUtf8() + '\n';
     return out;
 }
 
-void HyprlandWallpaper::keepInConfig(const QString &file) const
+void HyprlandWallpaper::keepInConfig(const QStringList &preloads, const QStringList &wallpapers) const
 {
     // A file we cannot read (or a link to nothing) is the user's, not an empty one: it stays.
     const std::optional<QByteArray> config = readIfThere(m_configFile);
@@ -106,24 +134,95 @@ void HyprlandWallpaper::keepInConfig(const QString &file) const
         return;
     }
     QDir().mkpath(QFileInfo(m_configFile).absolutePath());
-    if (!fs::writeFileAtomically(m_configFile, updatedConfig(*config, file))) {
+    if (!fs::writeFileAtomically(m_configFile, updatedConfig(*config, preloads, wallpapers))) {
         const int error = errno;
         qCDebug(lcWallpaper) << "hyprland: cannot write" << m_configFile << std::strerror(error);
     }
 }
 
-bool HyprlandWallpaper::setWallpaper(const QString &file)
+QList<Monitor> HyprlandWallpaper::monitorsFromJson(const QByteArray &json)
 {
-    if (!safePath(file)) {
-        qCDebug(lcWallpaper) << "hyprland: path not safe to hand over:" << file;
-        return false;
+    QList<Monitor> monitors;
+    for (const QJsonValue &value : QJsonDocument::fromJson(json).array()) {
+        const QJsonObject o = value.toObject();
+        if (o.value(QStringLiteral("disabled")).toBool())
+            continue;
+        // width and height are the mode's pixels; the place is in the layout's scaled
+        // coordinates, and odd transforms turn the monitor a quarter.
+        QSize size(o.value(QStringLiteral("width")).toInt(), o.value(QStringLiteral("height")).toInt());
+        if (o.value(QStringLiteral("transform")).toInt() % 2 == 1)
+            size.transpose();
+        const double scale = o.value(QStringLiteral("scale")).toDouble(1.0);
+        Monitor m;
+        m.name = o.value(QStringLiteral("name")).toString();
+        m.geometry = QRect(QPoint(qRound(o.value(QStringLiteral("x")).toDouble() * scale),
+                                  qRound(o.value(QStringLiteral("y")).toDouble() * scale)),
+                           size);
+        if (!m.name.isEmpty() && !size.isEmpty())
+            monitors << m;
     }
-    // An empty monitor name before the comma means every monitor.
-    if (!hyprpaper({QStringLiteral("preload"), file})
-        || !hyprpaper({QStringLiteral("wallpaper"), QLatin1Char(',') + file}))
-        return false;
+    return monitors;
+}
+
+QList<Monitor> HyprlandWallpaper::monitors()
+{
+    QByteArray json;
+    if (!runProgram(QStringLiteral("hyprctl"), {QStringLiteral("monitors"), QStringLiteral("-j")}, 10000, &json))
+        return {};
+    return monitorsFromJson(json);
+}
+
+bool HyprlandWallpaper::placesPicture(PicturePosition position) const
+{
+    return position == PicturePosition::Fill || position == PicturePosition::Fit || position == PicturePosition::Tile;
+}
+
+bool HyprlandWallpaper::show(const QStringList &files, const QStringList &wallpapers)
+{
+    for (const QString &file : files) {
+        if (!safePath(file)) {
+            qCDebug(lcWallpaper) << "hyprland: path not safe to hand over:" << file;
+            return false;
+        }
+    }
+    for (const QString &file : files)
+        if (!hyprpaper({QStringLiteral("preload"), file}))
+            return false;
+    for (const QString &wallpaper : wallpapers)
+        if (!hyprpaper({QStringLiteral("wallpaper"), wallpaper}))
+            return false;
     hyprpaper({QStringLiteral("unload"), QStringLiteral("unused")}); // frees the pictures shown before
 
-    keepInConfig(file);   // shown in any case; kept for the next login where the file allows
+    keepInConfig(files, wallpapers);   // shown in any case; kept for the next login where the file allows
     return true;
+}
+
+bool HyprlandWallpaper::setWallpaper(const QString &file)
+{
+    // An empty monitor name before the comma means every monitor.
+    return show({file}, {QLatin1Char(',') + file});
+}
+
+bool HyprlandWallpaper::setWallpaper(const QString &file, PicturePosition position)
+{
+    if (!placesPicture(position))
+        return setWallpaper(file);
+    return show({file}, {QLatin1Char(',') + placed(file, position)});
+}
+
+bool HyprlandWallpaper::setMonitorWallpapers(const QList<MonitorWallpaper> &wallpapers, PicturePosition position)
+{
+    if (wallpapers.isEmpty() || !placesPicture(position))
+        return false;
+    QStringList files, values;
+    for (const MonitorWallpaper &w : wallpapers) {
+        if (!safeMonitorName(w.monitor.name)) {
+            qCDebug(lcWallpaper) << "hyprland: monitor name not safe to hand over:" << w.monitor.name;
+            return false;
+        }
+        if (!files.contains(w.file))
+            files << w.file;
+        values << w.monitor.name + QLatin1Char(',') + placed(w.file, position);
+    }
+    return show(files, values);
 }

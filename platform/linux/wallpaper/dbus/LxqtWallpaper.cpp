@@ -4,6 +4,7 @@
 
 #include "platform/linux/wallpaper/WallpaperFiles.h"
 #include "platform/linux/wallpaper/WallpaperSupport.h"
+#include "platform/linux/wallpaper/x11/X11Screens.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -18,6 +19,19 @@ namespace {
 
 const QString ModeKey = QStringLiteral("Desktop/WallpaperMode");
 const QString WallpaperKey = QStringLiteral("Desktop/Wallpaper");
+const QString PerScreenKey = QStringLiteral("Desktop/PerScreenWallpaper");
+
+QString modeOf(PicturePosition position)
+{
+    switch (position) {
+    case PicturePosition::Fill: return QStringLiteral("zoom");
+    case PicturePosition::Fit: return QStringLiteral("fit");
+    case PicturePosition::Stretch: return QStringLiteral("stretch");
+    case PicturePosition::Center: return QStringLiteral("center");
+    case PicturePosition::Tile: return QStringLiteral("tile");
+    }
+    return QStringLiteral("zoom");
+}
 
 // Placements that show a picture; anything else ("color", "none") would hide it.
 bool showsPicture(const QString &mode)
@@ -112,4 +126,31 @@ bool LxqtWallpaper::restoreKeptWallpaper()
         return false;
     qCDebug(lcWallpaper) << "lxqt: showing the kept wallpaper" << file << "again";
     return show(file, DefaultMode);
+}
+
+QList<Monitor> LxqtWallpaper::monitors()
+{
+    return X11Monitors();
+}
+
+bool LxqtWallpaper::placesPicture(PicturePosition position) const
+{
+    if (X11Monitors().size() < 2)
+        return true;
+    // Several monitors: one picture over all of them, unless the user asked pcmanfm-qt to
+    // place it on each; it tiles over all of them in any case.
+    return position != PicturePosition::Tile
+        && QSettings(profileSettings(), QSettings::IniFormat).value(PerScreenKey).toBool();
+}
+
+bool LxqtWallpaper::setWallpaper(const QString &file, PicturePosition position)
+{
+    return busServicePresent(m_bus, Service, false) && show(file, modeOf(position));
+}
+
+bool LxqtWallpaper::setSpannedWallpaper(const QString &file)
+{
+    // Tiles start at the top left corner of the desktop window, which covers the whole
+    // virtual screen: a picture of the virtual screen's size lands in place, one tile.
+    return busServicePresent(m_bus, Service, false) && show(file, QStringLiteral("tile"));
 }

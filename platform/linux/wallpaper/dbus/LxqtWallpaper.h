@@ -8,6 +8,10 @@
 // placement was "none" would come back without a picture. So the placement is written to
 // settings.conf after every change, and at program start a kept picture of ours that
 // pcmanfm-qt shows with "none" gets its placement again.
+//
+// pcmanfm-qt has one picture for all monitors: over the whole virtual screen, or, with
+// "Individual wallpaper for each monitor" (PerScreenWallpaper), the same picture placed on
+// each monitor. A different picture per monitor is one picture of the whole virtual screen.
 
 #include "platform/wallpaper/DesktopWallpaper.h"
 
@@ -23,6 +27,14 @@ public:
     bool setWallpaper(const QString &file) override;
     QString name() const override { return QStringLiteral("lxqt"); }
     bool restoreKeptWallpaper() override;
+
+    // The RandR monitors, as pcmanfm-qt sees them through Qt.
+    QList<Monitor> monitors() override;
+    // All five on one monitor (zoom, fit, stretch, center, tile); on several, all but tile
+    // when pcmanfm-qt places the picture on each monitor, none otherwise.
+    bool placesPicture(PicturePosition position) const override;
+    bool setWallpaper(const QString &file, PicturePosition position) override;
+    bool setSpannedWallpaper(const QString &file) override;
 
     static const QString Service;
 
