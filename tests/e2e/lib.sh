@@ -154,16 +154,26 @@ per_monitor_pictures=(pm1.jpg:#ff8000:#0080ff pm2.jpg:#00ffff:#800000 pm3.bmp:#f
 #   save_screen FILE          a screenshot of the whole screen to FILE (.png)
 # and, if the screen is read from a picture taken at once, screen_now to take it.
 settings_form=$root/gui/dialogs/SystemSettingsDialog.ui
+settings_controls=(chkPicPerMonitor BitBtn1 BitBtn2)
 screen_now() { :; }
 has_dialog() { dialog_client "$1" >/dev/null; }
 no_dialog() { ! has_dialog "$1"; }
-click_control() { # CAPTION NAME: clicks that control of the dialog where its form puts it
-  local dx dy x y w h
-  read -r dx dy _ _ < <(dialog_client "$1") && [[ -n $dx ]] || return 1
-  read -r x y w h < <(python3 "$root/tests/e2e/form_geometry.py" "$settings_form" "$2") && [[ -n $h ]] || return 1
-  case $2 in
-    chk*) click $((dx + x + 7)) $((dy + y + h / 2)) ;;   # a check box's own box, at its left
-    *) click $((dx + x + w / 2)) $((dy + y + h / 2)) ;;
+# The controls' places in the form and in its tab order, read once; the open dialog's place.
+declare -A control_at=() tab_place=()
+dialog_at=() tab_count=0
+read_form() {
+  local name rest
+  while read -r name rest; do control_at[$name]=$rest; done < <(python3 "$root/tests/e2e/form_geometry.py" \
+    "$settings_form" "${settings_controls[@]}")
+  while read -r name rest; do tab_place[$name]=${rest% *} tab_count=${rest#* }; done < <(python3 \
+    "$root/tests/e2e/form_geometry.py" --tab "$settings_form" "${settings_controls[@]}")
+}
+click_control() { # NAME: clicks that control of the open dialog where its form puts it
+  local x y w h
+  read -r x y w h <<<"${control_at[$1]:-}" && [[ -n $h && ${#dialog_at[@]} == 4 ]] || return 1
+  case $1 in
+    chk*) click $((dialog_at[0] + x + 7)) $((dialog_at[1] + y + h / 2)) ;;   # a check box's own box, at its left
+    *) click $((dialog_at[0] + x + w / 2)) $((dialog_at[1] + y + h / 2)) ;;
   esac
 }
 # How a control is pressed: a click where the form puts it. Where no pointer can reach the
@@ -171,10 +181,10 @@ click_control() { # CAPTION NAME: clicks that control of the dialog where its fo
 press_control() { click_control "$@"; }
 focus_at=0   # the tab order's place that has the keyboard in the open dialog
 keys_to_control() { # NAME KEY-COMMAND...: Tab from where the keyboard is to NAME, then Space
-  local place count tabs=()
-  read -r place count < <(python3 "$root/tests/e2e/form_geometry.py" --tab "$settings_form" "$1") && [[ -n $count ]] || return 1
+  local place=${tab_place[$1]:-} tabs=() i
+  [[ -n $place ]] || return 1
   shift
-  for ((i = (place - focus_at + count) % count; i > 0; i--)); do tabs+=(Tab); done
+  for ((i = (place - focus_at + tab_count) % tab_count; i > 0; i--)); do tabs+=(Tab); done
   focus_at=$place
   "$@" "${tabs[@]}" space
 }
@@ -183,19 +193,22 @@ per_monitor_saved() { grep -Eqx 'PicPerMonitor=(1|true)' "$app/Wallpaper.ini"; }
 # dismisses the confirmation and closes the dialog, each step a check.
 turn_on_per_monitor() {
   local t=$(now_ms)
+  read_form
+  check "the settings form has 每个显示器使用不同的图片 (chkPicPerMonitor)" test -n "${control_at[chkPicPerMonitor]:-}"
   choose '系统设置'
   check "系统设置 from the tray menu opens the settings dialog" eventually 10 has_dialog 系统设置
-  has_dialog 系统设置 || return 1
   sleep 0.5   # a freshly mapped window may still be placed by the window manager
+  read -ra dialog_at < <(dialog_client 系统设置)
+  ((${#dialog_at[@]} == 4)) || return 1
   focus_at=0
-  check "its form has 每个显示器使用不同的图片 (chkPicPerMonitor), pressed" press_control 系统设置 chkPicPerMonitor
+  press_control chkPicPerMonitor
   sleep 0.2
-  press_control 系统设置 BitBtn1
+  press_control BitBtn1
   check "saving confirms with 提示 (保存成功！)" eventually 10 has_dialog 提示
   dismiss 提示
   check "which goes when dismissed" eventually 5 no_dialog 提示
   check "Wallpaper.ini holds PicPerMonitor on" eventually 5 per_monitor_saved
-  press_control 系统设置 BitBtn2
+  press_control BitBtn2
   check "关闭 closes the dialog" eventually 5 no_dialog 系统设置
   echo "# settings dialog done in $(($(now_ms) - t)) ms"
 }

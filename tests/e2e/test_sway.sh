@@ -132,7 +132,7 @@ sys.exit(1)' "$1"
 }
 keys() { as_user env DISPLAY="$(xdisplay)" xdotool key --delay 80 "$@"; }
 xdisplay() { tr '\0' '\n' <"/proc/$program_pid/environ" | sed -n 's/^DISPLAY=//p'; }
-press_control() { keys_to_control "$2" keys; }
+press_control() { keys_to_control "$1" keys; }
 dismiss() { keys Return; }
 
 t1=$(now_ms)
