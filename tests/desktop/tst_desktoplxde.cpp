@@ -26,17 +26,21 @@ private Q_SLOTS:
 
     void showsAndKeepsPicture();
     void samePathShowsNewPicture();
+    void positionsAndSpanning_data();
+    void positionsAndSpanning();
+    void plainPictureAfterSpanning();
     void pathLikeAnOption();
     void detectsSession();
     void noDesktopRunning();
 
 private:
-    QString kept() const
+    QString kept(const QString &key = QStringLiteral("wallpaper")) const
     {
         return QSettings(m_home.configHome() + QStringLiteral("/pcmanfm/LXDE/desktop-items-0.conf"), QSettings::IniFormat)
-            .value(QStringLiteral("*/wallpaper"))
+            .value(QStringLiteral("*/") + key)
             .toString();
     }
+    QString mode() const { return kept(QStringLiteral("wallpaper_mode")); }
 
     Home m_home;
     XServer m_server;
@@ -92,6 +96,52 @@ void TstDesktopLxde::samePathShowsNewPicture()
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
+void TstDesktopLxde::positionsAndSpanning_data()
+{
+    QTest::addColumn<int>("position"); // -1: spanned
+    QTest::addColumn<QString>("mode");
+
+    QTest::newRow("fill") << int(PicturePosition::Fill) << "crop";
+    QTest::newRow("fit") << int(PicturePosition::Fit) << "fit";
+    QTest::newRow("stretch") << int(PicturePosition::Stretch) << "stretch";
+    QTest::newRow("center") << int(PicturePosition::Center) << "center";
+    QTest::newRow("tile") << int(PicturePosition::Tile) << "tile";
+    QTest::newRow("spanned") << -1 << "screen";
+}
+
+// pcmanfm takes each mode, keeps it, and the plain call after it leaves it as it is.
+void TstDesktopLxde::positionsAndSpanning()
+{
+    QFETCH(int, position);
+    QFETCH(QString, mode);
+
+    const QString file = m_home.path(QStringLiteral("placed.png"));
+    QVERIFY(SaveSolidPicture(file, Red));
+    LxdeWallpaper desktop;
+    QVERIFY(desktop.placesPicture(PicturePosition::Tile));
+    QVERIFY(position < 0 ? desktop.setSpannedWallpaper(file) : desktop.setWallpaper(file, PicturePosition(position)));
+    QTRY_COMPARE_WITH_TIMEOUT(this->mode(), mode, 5000);
+    QVERIFY(SaveSolidPicture(file, Blue));
+    QVERIFY(LxdeWallpaper().setWallpaper(file));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
+    QCOMPARE(this->mode(), mode);
+}
+
+// The box for a picture per monitor goes off: the mode from before the composed picture
+// comes back with the next ordinary picture.
+void TstDesktopLxde::plainPictureAfterSpanning()
+{
+    const QString file = m_home.path(QStringLiteral("plain.png"));
+    QVERIFY(SaveSolidPicture(file, Blue)); // unlike the next test's
+    LxdeWallpaper desktop;
+    QVERIFY(desktop.setWallpaper(file, PicturePosition::Center));
+    QTRY_COMPARE_WITH_TIMEOUT(mode(), QStringLiteral("center"), 5000);
+    QVERIFY(desktop.setSpannedWallpaper(file));
+    QTRY_COMPARE_WITH_TIMEOUT(mode(), QStringLiteral("screen"), 5000);
+    QVERIFY(desktop.setWallpaper(file));
+    QTRY_COMPARE_WITH_TIMEOUT(mode(), QStringLiteral("center"), 5000);
+}
+
 // A file whose name reads like one of pcmanfm's options is still just the picture.
 void TstDesktopLxde::pathLikeAnOption()
 {
@@ -101,7 +151,7 @@ void TstDesktopLxde::pathLikeAnOption()
     QVERIFY(SaveSolidPicture(file, Red));
     QVERIFY(LxdeWallpaper().setWallpaper(file));
     QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
-    QCOMPARE(kept(), file);
+    QTRY_COMPARE_WITH_TIMEOUT(kept(), file, 5000); // saved after it is drawn
     QVERIFY(m_desktop.running());
 }
 

@@ -2,6 +2,8 @@
 #include "platform/linux/wallpaper/dbus/PortalWallpaper.h"
 
 #include "platform/linux/wallpaper/WallpaperSupport.h"
+#include "platform/linux/wallpaper/gsettings/MutterMonitors.h"
+#include "platform/linux/wallpaper/x11/X11Screens.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -111,6 +113,19 @@ bool PortalWallpaper::available(const QDBusConnection &bus)
                                                        QStringLiteral("Get"));
     call << Interface << QStringLiteral("version");
     return busCall(bus, call, 5000);
+}
+
+QList<Monitor> PortalWallpaper::monitors()
+{
+    QList<Monitor> all = MutterMonitors();
+    if (all.isEmpty())
+        all = X11Monitors();
+    if (all.isEmpty())
+        return {};
+    for (const Monitor &monitor : std::as_const(all))
+        if (monitor.primary)
+            return {monitor};
+    return {all.constFirst()};
 }
 
 bool PortalWallpaper::setWallpaper(const QString &file)

@@ -19,6 +19,12 @@ public:
     bool setWallpaper(const QString &file) override;
     QString name() const override { return QStringLiteral("portal"); }
 
+    // The portal takes one picture, which the desktop shows on every monitor with its own
+    // placement: neither a picture per monitor nor one spanning them can be asked for. So
+    // only the primary monitor (from Mutter, else RandR) is named: the engine then places
+    // a picture for that monitor's size, and the same picture goes to the others.
+    QList<Monitor> monitors() override;
+
     // Whether a portal is there and offers the Wallpaper interface.
     static bool available(const QDBusConnection &bus);
 

@@ -2,6 +2,8 @@
 #include "platform/linux/wallpaper/gsettings/GSettingsWallpaper.h"
 
 #include "platform/linux/wallpaper/WallpaperSupport.h"
+#include "platform/linux/wallpaper/gsettings/MutterMonitors.h"
+#include "platform/linux/wallpaper/x11/X11Screens.h"
 
 #include <gio/gio.h>
 
@@ -29,8 +31,22 @@ Keys keysOf(GSettingsWallpaper::Flavour flavour)
     return {"", "", nullptr, false};
 }
 
-// Every desktop of the list names its placement key the same way.
+// Every desktop of the list names its placement key, and its values, the same way.
 const char *const OptionsKey = "picture-options";
+const QString Spanned = QStringLiteral("spanned");
+const QString Zoom = QStringLiteral("zoom");
+
+QString optionOf(PicturePosition position)
+{
+    switch (position) {
+    case PicturePosition::Fill: return Zoom;
+    case PicturePosition::Fit: return QStringLiteral("scaled");
+    case PicturePosition::Stretch: return QStringLiteral("stretched");
+    case PicturePosition::Center: return QStringLiteral("centered");
+    case PicturePosition::Tile: return QStringLiteral("wallpaper");
+    }
+    return Zoom;
+}
 
 struct SchemaUnref {
     void operator()(GSettingsSchema *s) const noexcept { g_settings_schema_unref(s); }
@@ -100,7 +116,65 @@ bool GSettingsWallpaper::available(Flavour flavour)
     return schema && stringKey(schema.get(), keys.picture);
 }
 
+bool GSettingsWallpaper::placesPicture(PicturePosition) const
+{
+    const Schema schema = lookupSchema(keysOf(m_flavour).schema);
+    return schema && stringKey(schema.get(), OptionsKey);
+}
+
+QList<Monitor> GSettingsWallpaper::monitors()
+{
+    // GNOME on Wayland lays its monitors out in its own logical coordinates, which only
+    // Mutter knows; on X11 it, Budgie, MATE and Cinnamon span over the X screen.
+    if (m_flavour == Flavour::Gnome) {
+        const QList<Monitor> mutter = MutterMonitors();
+        if (!mutter.isEmpty())
+            return mutter;
+    }
+    return X11Monitors();
+}
+
 bool GSettingsWallpaper::setWallpaper(const QString &file)
+{
+    // The user's placement stays, except "none", which would hide the picture, and a
+    // "spanned" we chose ourselves for a composed picture: one ordinary picture would be
+    // stretched over every monitor, so the placement from before comes back.
+    const std::optional<QString> before = m_placementBeforeSpanning;
+    const bool shown = show(file, [&before](const QString &current) {
+        const QString kept = current == Spanned && before ? *before : current;
+        return kept == QLatin1String("none") ? Zoom : kept;
+    });
+    if (shown)
+        m_placementBeforeSpanning.reset();
+    return shown;
+}
+
+bool GSettingsWallpaper::setWallpaper(const QString &file, PicturePosition position)
+{
+    const QString option = optionOf(position);
+    const bool shown = show(file, [&option](const QString &) { return option; }, true);
+    if (shown)
+        m_placementBeforeSpanning.reset();
+    return shown;
+}
+
+bool GSettingsWallpaper::setSpannedWallpaper(const QString &file)
+{
+    std::optional<QString> found;
+    const bool shown = show(file, [&found](const QString &current) {
+        if (current != Spanned)
+            found = current;
+        return Spanned;
+    }, true);
+    // Only the placement from before our first spanned picture is worth going back to.
+    if (shown && found && !m_placementBeforeSpanning)
+        m_placementBeforeSpanning = found;
+    return shown;
+}
+
+bool GSettingsWallpaper::show(const QString &file, const std::function<QString(const QString &)> &placement,
+                              bool needsPlacement)
+
 {
     const Keys keys = keysOf(m_flavour);
     const Schema schema = lookupSchema(keys.schema);
@@ -111,6 +185,10 @@ bool GSettingsWallpaper::setWallpaper(const QString &file)
     }
     const Key dark = stringKey(schema.get(), keys.dark); // before GNOME 42 there is none
     const Key options = stringKey(schema.get(), OptionsKey);
+    if (needsPlacement && !options) {
+        qCDebug(lcWallpaper) << keys.schema << "has no" << OptionsKey;
+        return false;
+    }
 
     const Settings settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     // Every key changes in one write, so the desktop redraws once.
@@ -119,11 +197,13 @@ bool GSettingsWallpaper::setWallpaper(const QString &file)
     bool ok = setString(settings.get(), picture.get(), value);
     if (ok && dark)
         ok = setString(settings.get(), dark.get(), value);
-    // The user's placement stays, except "none", which would hide the picture.
+    // Written only when it changes: the plain call leaves the user's placement untouched.
     if (ok && options) {
         const String current(g_settings_get_string(settings.get(), OptionsKey));
-        if (qstrcmp(current.get(), "none") == 0)
-            ok = setString(settings.get(), options.get(), QStringLiteral("zoom"));
+        const QString now = QString::fromUtf8(current.get());
+        const QString wanted = placement(now);
+        if (wanted != now)
+            ok = setString(settings.get(), options.get(), wanted);
     }
     if (!ok) {
         qCDebug(lcWallpaper) << keys.schema << "refused the change (locked down?)";

@@ -3,6 +3,8 @@
 
 #include "platform/linux/wallpaper/WallpaperSupport.h"
 
+#include <QImageReader>
+
 X11KeptWallpaper::X11KeptWallpaper(QString display, WallpaperFiles files)
     : m_display(display)
     , m_root(std::move(display))
@@ -12,10 +14,23 @@ X11KeptWallpaper::X11KeptWallpaper(QString display, WallpaperFiles files)
 
 bool X11KeptWallpaper::setWallpaper(const QString &file)
 {
+    return keep(file, false);
+}
+
+bool X11KeptWallpaper::setSpannedWallpaper(const QString &file)
+{
+    return keep(file, true);
+}
+
+bool X11KeptWallpaper::keep(const QString &file, bool spanned)
+{
+    const auto show = [this, spanned](const QString &picture) {
+        return spanned ? m_root.setSpannedWallpaper(picture) : m_root.setWallpaper(picture);
+    };
     const QString copy = m_files.prepare(file);
     if (copy.isEmpty())
-        return m_root.setWallpaper(file); // shown, though not kept for the next login
-    if (!m_root.setWallpaper(copy)) {
+        return show(file); // shown, though not kept for the next login
+    if (!show(copy)) {
         m_files.discard(copy);
         return false;
     }
@@ -33,5 +48,14 @@ bool X11KeptWallpaper::restoreKeptWallpaper()
     if (kept.isEmpty())
         return false;
     qCDebug(lcWallpaper) << "showing the kept wallpaper" << kept << "again";
+    // No mark tells a composed picture from another: one of exactly the bounding box shows
+    // as it is, which for any picture of that size is what filling a screen of that size
+    // would show, and on a larger root keeps each monitor on its own part.
+    const QList<Monitor> monitors = m_root.monitors();
+    QRect box;
+    for (const Monitor &m : monitors)
+        box |= m.geometry;
+    if (!monitors.isEmpty() && QImageReader(kept).size() == box.size())
+        return m_root.setSpannedWallpaper(kept);
     return m_root.setWallpaper(kept);
 }

@@ -15,10 +15,16 @@ public:
 
     bool setWallpaper(const QString &file) override;
     QString name() const override { return m_root.name(); }
-    // Shows the kept copy again when the root has no _XROOTPMAP_ID yet.
+    // Shows the kept copy again when the root has no _XROOTPMAP_ID yet: as it is when it
+    // is exactly the monitors' bounding box (a composed picture), else filling the screen.
     bool restoreKeptWallpaper() override;
 
+    QList<Monitor> monitors() override { return m_root.monitors(); }
+    bool setSpannedWallpaper(const QString &file) override;
+
 private:
+    bool keep(const QString &file, bool spanned);
+
     QString m_display;
     X11RootWallpaper m_root;
     WallpaperFiles m_files;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/wallpaper/x11/X11RootWallpaper.h"
 
+#include "platform/linux/wallpaper/x11/X11Screens.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QPainter>
 
 #include <xcb/xcb.h>
 
@@ -13,6 +16,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -291,6 +295,18 @@ QImage fillScreen(const QImage &picture, QSize screen)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// A picture composed for the monitors, at its own size with its top left at the top left
+// of their bounding box; the rest of the screen (shown by no monitor) black.
+QImage spanScreen(const QImage &picture, QSize screen, QPoint origin)
+{
+    QImage image(screen, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.drawImage(origin, picture);
+    painter.end();
+    return image;
+}
+
 // ---- upload -----------------------------------------------------------------------------
 
 // Creates a pixmap of the root's depth holding the picture; errors are checked before it
@@ -346,7 +362,10 @@ void installPixmap(xcb_connection_t *c, xcb_window_t root, xcb_pixmap_t pixmap, 
     }
 }
 
-void setRootPicture(const QString &display, const QImage &picture)
+// How the picture becomes the root's size.
+using Layout = std::function<QImage(const QImage &, QSize screen)>;
+
+void setRootPicture(const QString &display, const QImage &picture, const Layout &lay)
 {
     int screenNumber = 0;
     const Connection conn = connect(display, &screenNumber);
@@ -355,7 +374,7 @@ void setRootPicture(const QString &display, const QImage &picture)
     const PixelLayout layout = rootLayout(c, screen);
     const RootAtoms atoms = internRootAtoms(c, false);
 
-    const QImage image = fillScreen(picture, QSize(screen.width_in_pixels, screen.height_in_pixels));
+    const QImage image = lay(picture, QSize(screen.width_in_pixels, screen.height_in_pixels));
     ServerId pixmap(c, xcb_free_pixmap);
     uploadPixmap(c, screen, pixmap.id(), image, layout);
     freePreviousWallpaper(c, screen.root, atoms);
@@ -373,7 +392,33 @@ bool X11RootWallpaper::setWallpaper(const QString &file)
     try {
         // The picture is read before connecting: an unreadable file never touches the root.
         const QImage picture = loadPicture(file);
-        setRootPicture(m_display, picture);
+        setRootPicture(m_display, picture, fillScreen);
+        return true;
+    } catch (const X11Failure &e) {
+        qCWarning(lcX11Wallpaper, "wallpaper not set: %s", e.what());
+        return false;
+    }
+}
+
+QList<Monitor> X11RootWallpaper::monitors()
+{
+    return X11Monitors(m_display);
+}
+
+bool X11RootWallpaper::setSpannedWallpaper(const QString &file)
+{
+    try {
+        const QImage picture = loadPicture(file);
+        QPoint origin;
+        const QList<Monitor> all = monitors();
+        if (!all.isEmpty()) {
+            origin = all.constFirst().geometry.topLeft();
+            for (const Monitor &m : all)
+                origin = QPoint(std::min(origin.x(), m.geometry.x()), std::min(origin.y(), m.geometry.y()));
+        }
+        setRootPicture(m_display, picture, [origin](const QImage &image, QSize screen) {
+            return spanScreen(image, screen, origin);
+        });
         return true;
     } catch (const X11Failure &e) {
         qCWarning(lcX11Wallpaper, "wallpaper not set: %s", e.what());

@@ -17,6 +17,11 @@ public:
     bool setWallpaper(const QString &file) override;
     QString name() const override { return QStringLiteral("x11"); }
 
+    // RandR's monitors. The engine places pictures itself and hands a composed one: it is
+    // painted at its own size from the top left of the monitors' bounding box.
+    QList<Monitor> monitors() override;
+    bool setSpannedWallpaper(const QString &file) override;
+
     // The pixmap named by the root's _XROOTPMAP_ID, or 0 when there is none or no display.
     static quint32 rootPixmap(const QString &display = {});
 
