@@ -1,22 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Where widgets of a Qt Designer form sit in their dialog's client area, as "NAME X Y W H"
-# a line: the sum of each one's own geometry and its parents' (the top-level widget's left
-# out). The end-to-end tests click a dialog's controls where the form puts them, so a form
-# that moves a control moves the click with it. A widget missing, or placed by a layout (no
+# Where widgets of a Qt Designer form sit in their dialog's client area, and where in its
+# tab order, as "NAME X Y W H TAB COUNT" a line: X Y W H the sum of the widget's own
+# geometry and its parents' (the top-level widget's left out); TAB its place in the tab
+# order (0 the first, which has the keyboard when the dialog opens, -1 none) of COUNT.
+# The end-to-end tests press a dialog's controls where the form puts them, so a form that
+# moves a control moves the click with it. A widget missing, or placed by a layout (no
 # geometry), is named on standard error, and the exit status is 1.
 #
-# With --tab, each widget's place in the form's tab order instead (0 the first, which has
-# the keyboard when the dialog opens) and the number of places: "NAME INDEX COUNT".
-#
-# Usage: form_geometry.py [--tab] FORM.ui OBJECTNAME...
+# Usage: form_geometry.py FORM.ui OBJECTNAME...
 import sys
 import xml.etree.ElementTree as ET
-
-
-def complain(message):
-    print(message, file=sys.stderr)
-    return False
 
 
 def rect_of(widget):
@@ -37,37 +31,27 @@ def find(widget, name, parents):
     return None
 
 
-def tab_place(form, name):
-    stops = [t.text for t in ET.parse(form).getroot().findall("tabstops/tabstop")]
-    if name not in stops:
-        return complain(f"{form}: {name} is not in the tab order")
-    print(name, stops.index(name), len(stops))
-    return True
-
-
-def place(form, name):
-    top = ET.parse(form).getroot().find("widget")
+def place(form, top, stops, name):
     chain = find(top, name, [])
     if not chain:
-        return complain(f"{form}: no widget named {name}")
-    x = y = 0
-    w = h = None
+        print(f"{form}: no widget named {name}", file=sys.stderr)
+        return False
+    x = y = w = h = 0
     for widget in chain[1:]:
         rect = rect_of(widget)
         if rect is None:
-            return complain(f"{form}: {widget.get('name')} has no geometry of its own (a layout places it)")
+            print(f"{form}: {widget.get('name')} has no geometry of its own (a layout places it)", file=sys.stderr)
+            return False
         x, y, w, h = x + rect[0], y + rect[1], rect[2], rect[3]
-    print(name, x, y, w, h)
+    print(name, x, y, w, h, stops.index(name) if name in stops else -1, len(stops))
     return True
 
 
 def main():
-    args = sys.argv[1:]
-    what = place
-    if args[0] == "--tab":
-        what = tab_place
-        args = args[1:]
-    found = [what(args[0], name) for name in args[1:]]
+    form = sys.argv[1]
+    root = ET.parse(form).getroot()
+    stops = [t.text for t in root.findall("tabstops/tabstop")]
+    found = [place(form, root.find("widget"), stops, name) for name in sys.argv[2:]]
     sys.exit(0 if all(found) else 1)
 
 

@@ -162,11 +162,10 @@ no_dialog() { ! has_dialog "$1"; }
 declare -A control_at=() tab_place=()
 dialog_at=() tab_count=0
 read_form() {
-  local name rest
-  while read -r name rest; do control_at[$name]=$rest; done < <(python3 "$root/tests/e2e/form_geometry.py" \
-    "$settings_form" "${settings_controls[@]}")
-  while read -r name rest; do tab_place[$name]=${rest% *} tab_count=${rest#* }; done < <(python3 \
-    "$root/tests/e2e/form_geometry.py" --tab "$settings_form" "${settings_controls[@]}")
+  local name x y w h tab count
+  while read -r name x y w h tab count; do
+    control_at[$name]="$x $y $w $h" tab_place[$name]=$tab tab_count=$count
+  done < <(python3 "$root/tests/e2e/form_geometry.py" "$settings_form" "${settings_controls[@]}")
 }
 click_control() { # NAME: clicks that control of the open dialog where its form puts it
   local x y w h
@@ -181,8 +180,8 @@ click_control() { # NAME: clicks that control of the open dialog where its form 
 press_control() { click_control "$@"; }
 focus_at=0   # the tab order's place that has the keyboard in the open dialog
 keys_to_control() { # NAME KEY-COMMAND...: Tab from where the keyboard is to NAME, then Space
-  local place=${tab_place[$1]:-} tabs=() i
-  [[ -n $place ]] || return 1
+  local place=${tab_place[$1]:--1} tabs=() i
+  ((place >= 0)) || return 1
   shift
   for ((i = (place - focus_at + tab_count) % tab_count; i > 0; i--)); do tabs+=(Tab); done
   focus_at=$place
