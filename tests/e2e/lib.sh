@@ -147,58 +147,45 @@ per_monitor_pictures=(pm1.jpg:#ff8000:#0080ff pm2.jpg:#00ffff:#800000 pm3.bmp:#f
 # The script defines:
 #   choose CAPTION            chooses that entry of the program's tray menu
 #   dialog_client CAPTION     "X Y W H" of that window's client area on the screen
-#   click X Y                 a left click there
-#   dismiss CAPTION           presses that message box's default button
+#   focus X Y                 gives the window there the keyboard (a click, where a pointer
+#                             reaches the program's windows)
+#   keys KEY...               presses those keys (xdotool's names) where the keyboard is
 #   pixel X Y                 the colour shown there, as #rrggbb
 #   monitor_rects             "X Y W H" of each monitor, one a line, left to right
 #   save_screen FILE          a screenshot of the whole screen to FILE (.png)
 # and, if the screen is read from a picture taken at once, screen_now to take it.
 settings_form=$root/gui/dialogs/SystemSettingsDialog.ui
-settings_controls=(chkPicPerMonitor BitBtn1 BitBtn2)
 screen_now() { :; }
 has_dialog() { dialog_client "$1" >/dev/null; }
 no_dialog() { ! has_dialog "$1"; }
-# The controls' places in the form and in its tab order, read once; the open dialog's place.
-declare -A control_at=() tab_place=()
-dialog_at=() tab_count=0
+# The dialog's controls are reached with Tab in the form's tab order, as from a keyboard.
+declare -A tab_place=()
+tab_count=0 focus_at=0   # focus_at: the place that has the keyboard in the open dialog
 read_form() {
-  local name x y w h tab count
-  while read -r name x y w h tab count; do
-    control_at[$name]="$x $y $w $h" tab_place[$name]=$tab tab_count=$count
-  done < <(python3 "$root/tests/e2e/form_geometry.py" "$settings_form" "${settings_controls[@]}")
+  local name place count
+  while read -r name place count; do tab_place[$name]=$place tab_count=$count; done < <(python3 \
+    "$root/tests/e2e/form_tab_order.py" "$settings_form" chkPicPerMonitor BitBtn1 BitBtn2)
 }
-click_control() { # NAME: clicks that control of the open dialog where its form puts it
-  local x y w h
-  read -r x y w h <<<"${control_at[$1]:-}" && [[ -n $h && ${#dialog_at[@]} == 4 ]] || return 1
-  case $1 in
-    chk*) click $((dialog_at[0] + x + 7)) $((dialog_at[1] + y + h / 2)) ;;   # a check box's own box, at its left
-    *) click $((dialog_at[0] + x + w / 2)) $((dialog_at[1] + y + h / 2)) ;;
-  esac
-}
-# How a control is pressed: a click where the form puts it. Where no pointer can reach the
-# program's windows, the script may press them from the keyboard instead (keys_to_control).
-press_control() { click_control "$@"; }
-focus_at=0   # the tab order's place that has the keyboard in the open dialog
-keys_to_control() { # NAME KEY-COMMAND...: Tab from where the keyboard is to NAME, then Space
+press_control() { # NAME: Tab from where the keyboard is to that control, then Space
   local place=${tab_place[$1]:--1} tabs=() i
   ((place >= 0)) || return 1
-  shift
   for ((i = (place - focus_at + tab_count) % tab_count; i > 0; i--)); do tabs+=(Tab); done
   focus_at=$place
-  "$@" "${tabs[@]}" space
+  keys "${tabs[@]}" space
 }
 per_monitor_saved() { grep -Eqx 'PicPerMonitor=(1|true)' "$app/Wallpaper.ini"; }
 # Ticks "每个显示器使用不同的图片" in the settings dialog opened from the tray menu, saves,
 # dismisses the confirmation and closes the dialog, each step a check.
 turn_on_per_monitor() {
-  local t=$(now_ms)
+  local t=$(now_ms) x y
   read_form
-  check "the settings form has 每个显示器使用不同的图片 (chkPicPerMonitor)" test -n "${control_at[chkPicPerMonitor]:-}"
+  check "the settings form has 每个显示器使用不同的图片 (chkPicPerMonitor) in its tab order" \
+    test -n "${tab_place[chkPicPerMonitor]:-}"
   choose '系统设置'
   check "系统设置 from the tray menu opens the settings dialog" eventually 10 has_dialog 系统设置
   sleep 0.5   # a freshly mapped window may still be placed by the window manager
-  read -ra dialog_at < <(dialog_client 系统设置)
-  ((${#dialog_at[@]} == 4)) || return 1
+  read -r x y _ < <(dialog_client 系统设置) && [[ -n $y ]] || return 1
+  focus $((x + 2)) $((y + 2))   # the dialog's margin: its first control keeps the keyboard
   focus_at=0
   press_control chkPicPerMonitor
   sleep 0.2

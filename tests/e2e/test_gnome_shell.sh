@@ -6,8 +6,8 @@
 # menu chooses it; the shell's own screenshots show the picture on both monitors, also
 # the second time through the same "Wallpaper.bmp" and with the dark colour scheme, and the
 # shell's settings hold the copy we handed it. Then "每个显示器使用不同的图片" is ticked in
-# the settings dialog, opened from the tray menu and clicked where its form puts the box
-# (the shell's own virtual pointer); two more "下一个" each show two new pictures, one on
+# the settings dialog, opened from the tray menu and reached with Tab in its form's order
+# (the shell's own virtual pointer focuses it); two more "下一个" each show two new pictures, one on
 # each monitor.
 #
 # Then the same shell through the desktop portal: the program starts again under a desktop
@@ -34,7 +34,7 @@ readonly W=1280 H=800
 
 source "$root/tests/e2e/lib.sh"
 
-for p in gnome-shell Xwayland dbus-daemon gdbus gsettings; do
+for p in gnome-shell Xwayland dbus-daemon gdbus gsettings xdotool; do
   command -v "$p" >/dev/null || { echo "SKIP: $p is not installed (scripts/install-deps test)"; exit 77; }
 done
 /usr/bin/python3 -c "import dbusmock" 2>/dev/null || { echo "SKIP: python3-dbusmock is not installed"; exit 77; }
@@ -143,7 +143,7 @@ cp "$work/shot.png" e2e_gnome_blue.png 2>/dev/null
 check "under a new name the shell has not seen" test "$first" != "''" -a "$(gsettings get org.gnome.desktop.background picture-uri-dark)" != "$first"
 
 # The settings dialog is an Xwayland window: the shell tells where its client area is, and
-# its own virtual pointer and keyboard press it, as a user's would.
+# its own virtual pointer gives it the keyboard, which xdotool's keys then press.
 choose() { tray_choose "$program_pid" "$1"; }
 shell_text() { shell_eval "$1" | sed -n 's/^(true, .\(.*\).)$/\1/p' | tr -d '"'; }
 dialog_client() {
@@ -154,22 +154,20 @@ dialog_client() {
     return [r.x, r.y, r.width, r.height].join(' '); })()")
   [[ -n $r ]] && echo "$r"
 }
-virtual() { # TYPE JS: runs JS with d, the shell's virtual device of that type, and C, Clutter
+pointer() { # JS: runs JS with d, the shell's virtual pointer, and C, Clutter
   shell_eval "(() => { const C = imports.gi.Clutter;
-    globalThis.lumivaTest ??= {};
-    const d = globalThis.lumivaTest['$1'] ??= C.get_default_backend().get_default_seat()
-      .create_virtual_device(C.InputDeviceType.$1);
-    $2; return 'done'; })()" | grep -q done
+    const d = globalThis.lumivaTestPointer ??= C.get_default_backend().get_default_seat()
+      .create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
+    $1; return 'done'; })()" | grep -q done
 }
-click() {
-  virtual POINTER_DEVICE "d.notify_absolute_motion(0, $1, $2)" && sleep 0.1 &&
-    virtual POINTER_DEVICE "d.notify_button(0, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
+# A click gives the window the keyboard; Xwayland takes the keys from there.
+focus() {
+  pointer "d.notify_absolute_motion(0, $1, $2)" && sleep 0.1 &&
+    pointer "d.notify_button(0, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
       d.notify_button(0, C.BUTTON_PRIMARY, C.ButtonState.RELEASED)"
 }
-dismiss() {
-  virtual KEYBOARD_DEVICE "d.notify_keyval(0, C.KEY_Return, C.KeyState.PRESSED);
-    d.notify_keyval(0, C.KEY_Return, C.KeyState.RELEASED)"
-}
+keys() { DISPLAY=$xdisplay XAUTHORITY=$xauthority xdotool key --delay 80 "$@"; }
+dismiss() { keys Return; }
 screen_now() { overview_closed && shot "$work/shot.png"; }
 pixel() { pixel_at "$work/shot.png" "$1" "$2"; }
 save_screen() { cp "$work/shot.png" "./$1" 2>/dev/null; }

@@ -8,7 +8,7 @@
 # "Wallpaper.bmp", shows too.
 #
 # Then "每个显示器使用不同的图片" is ticked in the settings dialog, opened from the tray menu
-# and clicked where its form puts the box, and saved; two more "下一个" each show two new
+# and reached with Tab in its form's order, and saved; two more "下一个" each show two new
 # pictures, one on each monitor, each filling its monitor (their bands tell them apart).
 #
 # The X server is Xorg's dummy driver with two outputs side by side (scripts/test-desktop);
@@ -174,12 +174,13 @@ dialog_client() {
   in_d xwininfo -id "$w" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
 }
-click() { in_d xdotool mousemove "$1" "$2" click 1; }
+focus() { in_d xdotool mousemove "$1" "$2" click 1; }
+keys() { in_d xdotool key --delay 80 "$@"; }
 dismiss() { # the window manager gives it the keyboard first
   local w
   w=$(window_of "$1") && [[ -n $w ]] || return 1
   in_d timeout 5 xdotool windowactivate --sync "$w"
-  in_d xdotool key Return
+  keys Return
 }
 save_screen() { "$td" screenshot "$D" "$work/$1" && cp "$work/$1" "./$1" 2>/dev/null; }
 copy_of() { echo "$D/home/.local/share/LumivaWallpaper/shown/"; }

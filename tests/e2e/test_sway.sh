@@ -5,7 +5,7 @@
 # and swaybar's tray (its own StatusNotifierWatcher) holds its item, whose menu is chosen
 # over D-Bus the way swaybar's menu chooses it. "下一个" shows the next picture on both
 # outputs; then "每个显示器使用不同的图片" is ticked in the settings dialog (opened from the
-# tray menu, its controls pressed from the keyboard: sway has no pointer here) and two more
+# tray menu, its controls reached with Tab in its form's order) and two more
 # "下一个" each show two new pictures, one on each output. What is checked is what sway
 # drew, read back with grim.
 #
@@ -132,7 +132,7 @@ sys.exit(1)' "$1"
 }
 keys() { as_user env DISPLAY="$(xdisplay)" xdotool key --delay 80 "$@"; }
 xdisplay() { tr '\0' '\n' <"/proc/$program_pid/environ" | sed -n 's/^DISPLAY=//p'; }
-press_control() { keys_to_control "$1" keys; }
+focus() { :; }   # sway gives a new window the keyboard
 dismiss() { keys Return; }
 
 t1=$(now_ms)
