@@ -24,6 +24,8 @@ constexpr auto kChangePicRandom = settingKey<bool>("ChangePicRandom");
 constexpr auto kCurrentIndex = settingKey<qint32>("CurrentIndex");
 constexpr auto kJpgCompressQuality = settingKey<qint32>("JpgCompressQuality");
 constexpr auto kPicChangeInterval = settingKey<qint32>("PicChangeInterval");
+constexpr auto kPicPerMonitor = settingKey<bool>("PicPerMonitor");
+constexpr auto kPicPosition = settingKey<qint32>("PicPosition");
 constexpr auto kRightBottomDate = settingKey<qint32>("RightBottomDate");
 
 } // namespace
@@ -62,6 +64,29 @@ qint64 Config::picChangeIntervalMs() const
 void Config::setPicChangeIntervalMinutes(qint64 minutes)
 {
     writeSetting(m_iniFile, kPicChangeInterval, minutes);
+}
+
+bool Config::picPerMonitor() const
+{
+    return readSetting(m_iniFile, kPicPerMonitor);
+}
+
+void Config::setPicPerMonitor(bool value)
+{
+    writeSetting(m_iniFile, kPicPerMonitor, value);
+}
+
+std::optional<PicturePosition> Config::picPosition() const
+{
+    const qint32 stored = readSetting(m_iniFile, kPicPosition);
+    if (stored < qint32(PicturePosition::Fill) || stored > qint32(PicturePosition::Tile))
+        return std::nullopt;
+    return PicturePosition(stored);
+}
+
+void Config::setPicPosition(std::optional<PicturePosition> position)
+{
+    writeSetting(m_iniFile, kPicPosition, position ? qint32(*position) : kPicPosition.defaultValue);
 }
 
 qint32 Config::rightBottomDate() const

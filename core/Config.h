@@ -4,9 +4,11 @@
 // when it is called and each setter writes through at once.
 
 #include "core/IniFile.h"
+#include "platform/wallpaper/DesktopWallpaper.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class SessionStore;
 
@@ -31,6 +33,12 @@ public:
     // Exactly minutes x 60000, in 64 bits: every interval the settings dialog accepts survives.
     qint64 picChangeIntervalMs() const;
     void setPicChangeIntervalMinutes(qint64 minutes);
+    bool picPerMonitor() const;
+    void setPicPerMonitor(bool value);
+    // nullopt: the desktop places the picture its own way. A stored number that names no
+    // position reads as nullopt too.
+    std::optional<PicturePosition> picPosition() const;
+    void setPicPosition(std::optional<PicturePosition> position);
     qint32 rightBottomDate() const;
     void setRightBottomDate(qint32 value);
     static qint32 today();

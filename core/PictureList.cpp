@@ -23,48 +23,91 @@ void PictureList::setCurrentIndex(qint32 index)
     m_settings.setCurrentIndex(index);
 }
 
-qint32 PictureList::randomIndex() const
+qint32 PictureList::randomIndex(qint32 bound) const
 {
-    const auto bound = static_cast<qint32>(m_picList.size());
     if (m_randomDraw)
         return m_randomDraw(bound);
     return static_cast<qint32>(QRandomGenerator::global()->bounded(static_cast<quint32>(bound)));
 }
 
-void PictureList::step(bool forward)
+QList<qint32> PictureList::step(qint32 count, bool forward)
 {
-    if (m_picList.isEmpty())
-        return;
+    QList<qint32> visited;
+    if (m_picList.isEmpty() || count < 1)
+        return visited;
+    const auto size = static_cast<qint32>(m_picList.size());
     if (m_settings.changePicRandom()) {
-        setCurrentIndex(randomIndex());   // the current entry may come again
-        return;
+        // The current entry may come again. A draw among the entries not drawn yet in this
+        // step, so one change shows no picture twice while the list has enough.
+        QList<qint32> left;
+        for (qint32 i = 0; i < size; ++i)
+            left << i;
+        for (qint32 i = 0; i < count; ++i) {
+            if (left.isEmpty()) {
+                visited << randomIndex(size);
+                continue;
+            }
+            visited << left.takeAt(randomIndex(static_cast<qint32>(left.size())));
+        }
+    } else {
+        // Wraps at both ends; from -1 or below a step back lands on the last entry.
+        qint32 current = currentIndex();
+        const qint32 last = size - 1;
+        for (qint32 i = 0; i < count; ++i) {
+            if (forward)
+                current = current < last ? current + 1 : 0;
+            else
+                current = current > 0 ? current - 1 : last;
+            visited << current;
+        }
     }
-    // Wraps at both ends; from -1 or below a step back lands on the last entry.
-    const qint32 current = currentIndex();
-    const qint32 last = static_cast<qint32>(m_picList.size()) - 1;
-    if (forward)
-        setCurrentIndex(current < last ? current + 1 : 0);
-    else
-        setCurrentIndex(current > 0 ? current - 1 : last);
+    setCurrentIndex(visited.last());
+    return visited;
 }
 
 void PictureList::movePrior()
 {
-    step(false);
+    step(1, false);
 }
 
 void PictureList::moveNext()
 {
-    step(true);
+    step(1, true);
+}
+
+QList<qint32> PictureList::movePrior(qint32 count)
+{
+    return step(count, false);
+}
+
+QList<qint32> PictureList::moveNext(qint32 count)
+{
+    return step(count, true);
+}
+
+QList<qint32> PictureList::entriesEndingAt(qint32 index, qint32 count) const
+{
+    const auto size = static_cast<qint32>(m_picList.size());
+    QList<qint32> entries;
+    if (index < 0 || index >= size)
+        return entries;
+    const qint32 taken = std::min(count, size);
+    for (qint32 i = taken - 1; i >= 0; --i)
+        entries << (index - i + size) % size;
+    return entries;
 }
 
 void PictureList::deleteCurrent()
 {
-    // The cursor stays: it now names the entry that moved into the removed one's place.
+    deleteEntry(currentIndex());
+}
+
+void PictureList::deleteEntry(qint32 index)
+{
     // The held list changes only once the shorter list is stored, so a failed save
     // leaves list and file in agreement.
     QStringList shorter = m_picList;
-    listDelete(shorter, currentIndex());
+    listDelete(shorter, index);
     savePicList(shorter);
 }
 

@@ -27,7 +27,18 @@ public:
     void setCurrentIndex(qint32 index);
     void movePrior();
     void moveNext();
+    // count steps back or forward, the cursor stored once, after the last; returns the
+    // indexes stepped onto, in order (none for an empty list). In random order each step is a
+    // draw, and the draws differ from each other while the list has entries not yet drawn.
+    QList<qint32> movePrior(qint32 count);
+    QList<qint32> moveNext(qint32 count);
+    // The count entries ending at index, wrapping before the first; fewer when the list is
+    // shorter, each entry once.
+    QList<qint32> entriesEndingAt(qint32 index, qint32 count) const;
+    // The cursor stays: it now names the entry that moved into the removed one's place.
     void deleteCurrent();
+    // Removes the entry; the stored cursor stays as it is.
+    void deleteEntry(qint32 index);
 
     // Draws an index in 0 .. bound - 1 for the random order; a fresh random draw unless set.
     using RandomDraw = std::function<qint32(qint32 bound)>;
@@ -43,6 +54,6 @@ protected:
 private:
     Config &m_settings;
     RandomDraw m_randomDraw;
-    void step(bool forward);
-    qint32 randomIndex() const;
+    QList<qint32> step(qint32 count, bool forward);
+    qint32 randomIndex(qint32 bound) const;
 };

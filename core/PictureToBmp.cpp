@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "core/BitmapFile.h"
 #include "core/ExifOrientation.h"
+#include "core/JpegToBmp.h"
 #include "core/PictureFormat.h"
 
 #include <QFile>
@@ -315,24 +316,40 @@ void check(const heif_error &error, const QString &source)
         fail(source, QString::fromUtf8(error.message));
 }
 
+// A HEIF file read as far as its primary picture's header.
+struct HeifHeader {
+    HeifFileReader input;
+    std::unique_ptr<heif_context, HeifContextFree> context;
+    std::unique_ptr<heif_image_handle, HeifHandleRelease> handle;
+
+    explicit HeifHeader(const QString &source)
+    {
+        input.file.setFileName(source);
+        if (!input.file.open(QIODevice::ReadOnly))
+            fail(source, input.file.errorString());
+        static const heif_reader kReader = {1, &HeifFileReader::position, &HeifFileReader::read,
+                                            &HeifFileReader::seek, &HeifFileReader::waitForSize};
+        context.reset(heif_context_alloc());
+        check(heif_context_read_from_reader(context.get(), &kReader, &input, nullptr), source);
+        heif_image_handle *primary = nullptr;
+        check(heif_context_get_primary_image_handle(context.get(), &primary), source);
+        handle.reset(primary);
+    }
+    // With the container's rotation applied, as libheif decodes it.
+    QSize size() const
+    {
+        return {heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())};
+    }
+};
+
 // HEIC, HEIF and AVIF through libheif, which applies the container's rotation and mirroring
 // (those, not an EXIF tag, say how such a picture is seen).
 DecodedPicture decodeHeif(const QString &source)
 {
-    HeifFileReader input;
-    input.file.setFileName(source);
-    if (!input.file.open(QIODevice::ReadOnly))
-        fail(source, input.file.errorString());
-    static const heif_reader kReader = {1, &HeifFileReader::position, &HeifFileReader::read,
-                                        &HeifFileReader::seek, &HeifFileReader::waitForSize};
-
-    const std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
-    check(heif_context_read_from_reader(context.get(), &kReader, &input, nullptr), source);
-    heif_image_handle *primary = nullptr;
-    check(heif_context_get_primary_image_handle(context.get(), &primary), source);
-    const std::unique_ptr<heif_image_handle, HeifHandleRelease> handle(primary);
+    const HeifHeader header(source);
+    const auto &handle = header.handle;
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
-    checkSize(source, QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())), 4);
+    checkSize(source, header.size(), 4);
 
     const std::unique_ptr<heif_decoding_options, HeifOptionsFree> options(heif_decoding_options_alloc());
     options->convert_hdr_to_8bit = 1;
@@ -492,6 +509,38 @@ QImage loadUprightPicture(const QString &path)
         reader.setAutoTransform(true);
         checkSize(path, reader.size(), 4);
         return overBlack(reader.read());
+    } catch (const PictureError &) {
+        return {};
+    }
+}
+
+QSize uprightPictureSize(const QString &path)
+{
+    const PictureFormat format = pictureFormatOfFile(path);
+    try {
+        QSize size;
+        int orientation = kOrientationUpright;
+        if (format == PictureFormat::Heif) {
+            size = HeifHeader(path).size();
+        } else {
+            if (format == PictureFormat::Gif)
+                checkGif(path);
+            else if (format == PictureFormat::WebP)
+                checkWebP(path);
+            QImageReader::setAllocationLimit(int(kMaxDecodedPictureBytes >> 20) + 1);
+            QImageReader reader(path, qtFormatName(format));
+            reader.setAutoTransform(false);
+            size = reader.size();
+            if (format == PictureFormat::Jpeg) {
+                orientation = readJpegOrientation(path);
+            } else if (isDecodedFormat(format)) {
+                orientation = orientationOf(reader.transformation());
+                if (orientation == kOrientationUpright)
+                    orientation = exifOrientationOfFile(path, format);
+            }
+        }
+        checkSize(path, size, 4);
+        return orientationSteps(orientation).transpose ? size.transposed() : size;
     } catch (const PictureError &) {
         return {};
     }

@@ -22,3 +22,8 @@ void convertPictureToBitmapFile(const QString &source, const QString &dest);
 // black, for previews; a null image when it cannot be read or is beyond the ceiling.
 // Never throws.
 QImage loadUprightPicture(const QString &path);
+
+// The size the picture is seen at upright (any format the program shows), from its header
+// alone: no pixels are decoded. An invalid size when the header cannot be read or the
+// picture is beyond the ceiling. Never throws.
+QSize uprightPictureSize(const QString &path);

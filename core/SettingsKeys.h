@@ -34,6 +34,8 @@ inline constexpr std::array kSettingRows{
     SettingRow{"System", "CurrentIndex",       SettingType::Integer, 0},    // the picture list's cursor
     SettingRow{"System", "JpgCompressQuality", SettingType::Integer, 80},
     SettingRow{"System", "PicChangeInterval",  SettingType::Integer, 60},   // minutes
+    SettingRow{"System", "PicPerMonitor",      SettingType::Bool,    0},    // a picture of its own on each monitor
+    SettingRow{"System", "PicPosition",        SettingType::Integer, -1},   // a PicturePosition; -1 the desktop's own
     SettingRow{"System", "RightBottomDate",    SettingType::Integer, 0},    // yyyymmdd the corner window last showed
 };
 

@@ -4,8 +4,9 @@
 #include "base/Errors.h"
 #include "core/JpegToBmp.h"
 #include "core/PictureFormat.h"
+#include "core/Config.h"
 #include "core/PictureToBmp.h"
-#include "platform/wallpaper/DesktopWallpaper.h"
+#include "core/WallpaperComposer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@ WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop, Config &settings, co
                                  const text::Utf8Codecs &codecs)
     : m_picFile(std::make_unique<PictureListFile>(settings, files, codecs))
     , m_desktop(desktop)
+    , m_settings(settings)
     , m_bitmapFile(files.bitmap)
 {
 }
@@ -29,6 +31,7 @@ WallpaperEngine::WallpaperEngine(DesktopWallpaper &desktop, Config &settings, co
                                  const text::Utf8Codecs &codecs, PictureListFile::EmptyStart empty)
     : m_picFile(std::make_unique<PictureListFile>(settings, files, codecs, empty))
     , m_desktop(desktop)
+    , m_settings(settings)
     , m_bitmapFile(files.bitmap)
 {
 }
@@ -41,57 +44,306 @@ void WallpaperEngine::notify(const QString &message)
         onShowMessage(message);
 }
 
+void WallpaperEngine::notifyMissing(const QString &path)
+{
+    notify(QStringLiteral("图片 ") + path + QStringLiteral(" 不存在。"));
+}
+
+void WallpaperEngine::notifyUndecodable(const QString &path)
+{
+    notify(path + QStringLiteral(" 图片转换失败。"));
+}
+
+QString WallpaperEngine::monitorBitmapFileName(qsizetype k) const
+{
+    if (k == 0)
+        return m_bitmapFile;
+    const QFileInfo first(m_bitmapFile);
+    return first.path() + QLatin1Char('/') + first.completeBaseName() + QString::number(k + 1) + QLatin1Char('.')
+           + first.suffix();
+}
+
 void WallpaperEngine::applyCurrentPicture()
 {
-    const qint32 index = m_picFile->currentIndex();
-    if (index == -1)
-        return;
-    QString path = m_picFile->item(index);
+    change(Step::None);
+}
 
-    if (!QFileInfo(path).isFile()) {
-        notify(QStringLiteral("图片 ") + path + QStringLiteral(" 不存在。"));
+void WallpaperEngine::previousPicture()
+{
+    change(Step::Back);
+}
+
+void WallpaperEngine::nextPicture()
+{
+    change(Step::Forward);
+}
+
+void WallpaperEngine::change(Step step)
+{
+    m_group.reset();
+    // Asked at every change: monitors come, go and move between changes.
+    const QList<Monitor> monitors = m_settings.picPerMonitor() ? m_desktop.monitors() : QList<Monitor>();
+    const auto count = static_cast<qint32>(monitors.size() >= 2 ? monitors.size() : 1);
+    QList<qint32> stepped;
+    if (step == Step::Forward)
+        stepped = m_picFile->moveNext(count);
+    else if (step == Step::Back)
+        stepped = m_picFile->movePrior(count);
+    if (count == 1) {
+        showOnePicture(monitors);
         return;
     }
+    const qint32 cursor = m_picFile->currentIndex();
+    if (cursor == -1)
+        return;
+    // The entries ending at the cursor, so that a step back shows the change before; random
+    // draws have no such neighbours and are the change themselves.
+    if (step != Step::None && m_settings.changePicRandom()) {
+        QList<qint32> drawn;
+        for (const qint32 index : std::as_const(stepped)) {
+            if (!drawn.contains(index))
+                drawn << index;
+        }
+        showGroup(monitors, drawn);
+    } else {
+        showGroup(monitors, m_picFile->entriesEndingAt(cursor, count));
+    }
+}
+
+// ---- one picture for the whole desktop --------------------------------------------------
+
+QString WallpaperEngine::bitmapForDesktop(const QString &path)
+{
     const PictureFormat format = pictureFormatOfFile(path);
     if (isDecodedFormat(format)) {
         // A picture that cannot be decoded leaves the desktop as it is.
         try {
             convertPictureToBitmapFile(path, bitmapFileName());
         } catch (const std::exception &) {
-            notify(path + QStringLiteral(" 图片转换失败。"));
-            return;
+            notifyUndecodable(path);
+            return {};
         }
-        path = bitmapFileName();
-    } else if (format == PictureFormat::Jpeg || (format == PictureFormat::Unknown && isJpegFile(path))) {
+        return bitmapFileName();
+    }
+    if (format == PictureFormat::Jpeg || (format == PictureFormat::Unknown && isJpegFile(path))) {
         try {
             convertJpegToBitmap(path, bitmapFileName());
         } catch (const std::exception &) {
-            notify(path + QStringLiteral(" 图片转换失败。"));
+            notifyUndecodable(path);
         }
         // Also after a failure: the bitmap of an earlier conversion, if any, is shown again.
-        path = bitmapFileName();
+        return bitmapFileName();
     }
+    return path;
+}
+
+void WallpaperEngine::showOnePicture(const QList<Monitor> &knownMonitors)
+{
+    const qint32 index = m_picFile->currentIndex();
+    if (index == -1)
+        return;
+    const QString path = m_picFile->item(index);
+    if (!QFileInfo(path).isFile()) {
+        notifyMissing(path);
+        return;
+    }
+    const std::optional<PicturePosition> position = m_settings.picPosition();
+    if (position && !m_desktop.placesPicture(*position)) {
+        const QList<Monitor> monitors = knownMonitors.isEmpty() ? m_desktop.monitors() : knownMonitors;
+        if (!monitors.isEmpty()) {
+            showComposed(path, monitors, *position);
+            return;
+        }
+    }
+    const QString file = bitmapForDesktop(path);
     // Never a path without a file: several desktops would keep it and show nothing from
     // then on. Without an earlier bitmap, the desktop keeps what it shows.
-    if (QFileInfo(path).isFile())
-        m_desktop.setWallpaper(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    if (position && m_desktop.placesPicture(*position))
+        m_desktop.setWallpaper(file, *position);
+    else
+        m_desktop.setWallpaper(file);
 }
 
-void WallpaperEngine::previousPicture()
+// The desktop cannot place the picture this way: the engine does, on every monitor, and the
+// desktop spans the result.
+void WallpaperEngine::showComposed(const QString &path, const QList<Monitor> &monitors, PicturePosition position)
 {
-    m_picFile->movePrior();
-    applyCurrentPicture();
+    VirtualScreenPicture screen(virtualScreenOf(monitors), kMaxDecodedPictureBytes);
+    const QImage picture = loadUprightPicture(path);
+    if (screen.isNull() || picture.isNull()) {
+        notifyUndecodable(path);
+        return;
+    }
+    for (const Monitor &monitor : monitors)
+        screen.draw(monitor.geometry, picture, position);
+    try {
+        writeBitmapFile(screen.image(), bitmapFileName());
+    } catch (const std::exception &) {
+        notifyUndecodable(path);
+        return;
+    }
+    m_desktop.setSpannedWallpaper(bitmapFileName());
 }
 
-void WallpaperEngine::nextPicture()
+// ---- a picture per monitor --------------------------------------------------------------
+
+QList<WallpaperEngine::GroupPicture> WallpaperEngine::groupPictures(const QList<qint32> &entries)
 {
-    m_picFile->moveNext();
-    applyCurrentPicture();
+    // A missing or unreadable entry is told and left out; the other monitors still change.
+    QList<GroupPicture> pictures;
+    for (const qint32 index : entries) {
+        const QString path = m_picFile->item(index);
+        if (!QFileInfo(path).isFile()) {
+            notifyMissing(path);
+            continue;
+        }
+        const QSize size = uprightPictureSize(path);
+        const PictureFormat format = pictureFormatOfFile(path);
+        if (!size.isValid() && (isDecodedFormat(format) || format == PictureFormat::Jpeg)) {
+            notifyUndecodable(path);
+            continue;
+        }
+        pictures << GroupPicture{index, path, size};
+    }
+    return pictures;
 }
+
+void WallpaperEngine::showGroup(const QList<Monitor> &monitors, const QList<qint32> &entries)
+{
+    QList<GroupPicture> pictures = groupPictures(entries);
+    // A picture whose header reads but whose pixels do not is left out in turn, and the
+    // others are laid out again without it.
+    while (!pictures.isEmpty()) {
+        QList<QSize> sizes;
+        for (const GroupPicture &picture : std::as_const(pictures))
+            sizes << picture.size;
+        const QList<int> assigned = assignPictures(monitors, sizes);
+        const std::optional<qsizetype> failed = m_desktop.setsEachMonitor()
+                                                    ? showEachMonitor(monitors, pictures, assigned)
+                                                    : showSpanned(monitors, pictures, assigned);
+        if (failed) {
+            notifyUndecodable(pictures.at(*failed).path);
+            pictures.removeAt(*failed);
+            continue;
+        }
+        qsizetype primary = 0;
+        for (qsizetype m = 0; m < monitors.size(); ++m) {
+            if (monitors.at(m).primary) {
+                primary = m;
+                break;
+            }
+        }
+        const GroupPicture &shown = pictures.at(assigned.at(primary));
+        m_group = ShownGroup{m_picFile->currentIndex(), shown.index, shown.path};
+        return;
+    }
+}
+
+// The file the desktop gets for one monitor; empty when the picture does not decode.
+QString WallpaperEngine::monitorBitmap(const GroupPicture &picture, const Monitor &monitor, qsizetype k,
+                                       PicturePosition position, bool placedByDesktop)
+{
+    const QString dest = monitorBitmapFileName(k);
+    try {
+        if (!placedByDesktop) {
+            const QImage upright = loadUprightPicture(picture.path);
+            if (upright.isNull())
+                return {};
+            writeBitmapFile(placePicture(upright, monitor.geometry.size(), position), dest);
+            return dest;
+        }
+        const PictureFormat format = pictureFormatOfFile(picture.path);
+        if (isDecodedFormat(format)) {
+            convertPictureToBitmapFile(picture.path, dest);
+            return dest;
+        }
+        if (format == PictureFormat::Jpeg || (format == PictureFormat::Unknown && isJpegFile(picture.path))) {
+            convertJpegToBitmap(picture.path, dest);
+            return dest;
+        }
+        return picture.path;   // a bitmap, or a kind the desktop reads itself
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+std::optional<qsizetype> WallpaperEngine::showEachMonitor(const QList<Monitor> &monitors,
+                                                          const QList<GroupPicture> &pictures,
+                                                          const QList<int> &assigned)
+{
+    const PicturePosition position = m_settings.picPosition().value_or(PicturePosition::Fill);
+    const bool placedByDesktop = m_desktop.placesPicture(position);
+    QList<MonitorWallpaper> wallpapers;
+    for (qsizetype k = 0; k < monitors.size(); ++k) {
+        const QString file = monitorBitmap(pictures.at(assigned.at(k)), monitors.at(k), k, position,
+                                           placedByDesktop);
+        if (file.isEmpty())
+            return assigned.at(k);
+        wallpapers << MonitorWallpaper{monitors.at(k), file};
+    }
+    // A picture the engine placed already fills its monitor exactly.
+    m_desktop.setMonitorWallpapers(wallpapers, placedByDesktop ? position : PicturePosition::Fill);
+    return std::nullopt;
+}
+
+std::optional<qsizetype> WallpaperEngine::showSpanned(const QList<Monitor> &monitors,
+                                                      const QList<GroupPicture> &pictures, const QList<int> &assigned)
+{
+    const PicturePosition position = m_settings.picPosition().value_or(PicturePosition::Fill);
+    VirtualScreenPicture screen(virtualScreenOf(monitors), kMaxDecodedPictureBytes);
+    if (screen.isNull())
+        return std::nullopt;   // no desktop of real monitors is that large: leave it as it is
+    // One decoded picture at a time besides the screen's.
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (!assigned.contains(int(i)))
+            continue;
+        const QImage picture = loadUprightPicture(pictures.at(i).path);
+        if (picture.isNull())
+            return i;
+        for (qsizetype k = 0; k < monitors.size(); ++k) {
+            if (assigned.at(k) == i)
+                screen.draw(monitors.at(k).geometry, picture, position);
+        }
+    }
+    try {
+        writeBitmapFile(screen.image(), bitmapFileName());
+    } catch (const std::exception &) {
+        notifyUndecodable(pictures.at(assigned.at(0)).path);
+        return std::nullopt;
+    }
+    m_desktop.setSpannedWallpaper(bitmapFileName());
+    return std::nullopt;
+}
+
+bool WallpaperEngine::groupShown() const
+{
+    return m_group && m_picFile->currentIndex() == m_group->cursor && m_group->primaryIndex < m_picFile->count()
+           && m_picFile->item(m_group->primaryIndex) == m_group->primaryFile;
+}
+
+// ---- the list ---------------------------------------------------------------------------
 
 void WallpaperEngine::deleteCurrentPicture()
 {
-    m_picFile->deleteCurrent();
+    deletePicture(currentPictureIndex());
+}
+
+void WallpaperEngine::deletePicture(qint32 index)
+{
+    const qint32 cursor = m_picFile->currentIndex();
+    if (groupShown() && index == m_group->primaryIndex) {
+        // The cursor keeps naming the last entry left of the change shown, so the next
+        // change starts after it.
+        m_picFile->deleteEntry(index);
+        if (index <= cursor)
+            m_picFile->setCurrentIndex(cursor - 1);
+    } else {
+        if (index != cursor)
+            m_picFile->setCurrentIndex(index);
+        m_picFile->deleteCurrent();
+    }
     nextPicture();
 }
 
@@ -112,7 +364,14 @@ void WallpaperEngine::reloadPicList()
 
 QString WallpaperEngine::currentFileName()
 {
+    if (groupShown())
+        return m_group->primaryFile;
     return m_picFile->item(m_picFile->currentIndex());
+}
+
+qint32 WallpaperEngine::currentPictureIndex()
+{
+    return groupShown() ? m_group->primaryIndex : m_picFile->currentIndex();
 }
 
 void WallpaperEngine::convertJpegToBitmap(const QString &source, const QString &dest)

@@ -204,8 +204,10 @@ void TrayWindow::showNextPicture()
 
 void TrayWindow::removeCurrentPicture()
 {
+    // With a picture per monitor, the primary monitor's picture, which need not be the
+    // entry at the cursor.
     const QString name = m_engine->currentFileName();
-    const qint32 index = m_engine->currentIndex();
+    const qint32 index = m_engine->currentPictureIndex();
     if (!prompts().askYesNo(nullptr, QString::fromUtf8(gui::kPromptCaption),
                             QStringLiteral("确定删除 ") + name + QStringLiteral(" 吗？")))
         return;
@@ -217,8 +219,7 @@ void TrayWindow::removeCurrentPicture()
         target = static_cast<qint32>(list.indexOf(name));
     if (target < 0)
         return;   // gone already (the list was reloaded meanwhile)
-    m_engine->setCurrentIndex(target);
-    m_engine->deleteCurrentPicture();
+    m_engine->deletePicture(target);
 }
 
 void TrayWindow::openProgramFolder()

@@ -28,7 +28,7 @@ SystemSettingsDialog::SystemSettingsDialog(const DialogContext &context, QWidget
 #endif
     setFont(dialogs::songTiFont(14));
     dialogs::fitLabelsToFonts(this);
-    dialogs::fixWindow(this, 346, 203);
+    dialogs::fixWindow(this, 346, 297);
     m_ui->seInterval->setRange(kMinMinutes, kMaxMinutes);
 
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { saveSettings(); }); });
@@ -56,6 +56,11 @@ void SystemSettingsDialog::showStoredSettings()
     m_ui->chkRawss->setChecked(m_context.settings.autoRun());
     m_ui->chkChangePicRandom->setChecked(m_context.settings.changePicRandom());
     m_ui->seInterval->setValue(intervalFieldValue(m_context.settings.picChangeIntervalMs()));
+    m_shownPerMonitor = m_context.settings.picPerMonitor();
+    m_ui->chkPicPerMonitor->setChecked(m_shownPerMonitor);
+    // The desktop's own placement (no position stored) shows as the first item, Fill.
+    m_shownPosition = int(m_context.settings.picPosition().value_or(PicturePosition::Fill));
+    m_ui->cbPicPosition->setCurrentIndex(m_shownPosition);
 }
 
 void SystemSettingsDialog::saveSettings()
@@ -68,6 +73,17 @@ void SystemSettingsDialog::saveSettings()
     m_context.settings.setAutoRun(m_ui->chkRawss->isChecked());
     m_context.settings.setChangePicRandom(m_ui->chkChangePicRandom->isChecked());
     m_context.settings.setPicChangeIntervalMinutes(minutes);
+    // Only what the user changed: a file without these keys keeps the behaviour it had.
+    const bool perMonitor = m_ui->chkPicPerMonitor->isChecked();
+    if (perMonitor != m_shownPerMonitor) {
+        m_context.settings.setPicPerMonitor(perMonitor);
+        m_shownPerMonitor = perMonitor;
+    }
+    const int position = m_ui->cbPicPosition->currentIndex();
+    if (position != m_shownPosition) {
+        m_context.settings.setPicPosition(PicturePosition(position));
+        m_shownPosition = position;
+    }
     // A changed interval restarts a running timer; the same one leaves its countdown; a
     // paused timer only takes it.
     m_context.retimeChangeTimer(m_context.settings.picChangeIntervalMs());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The system settings dialog: start with the session, random order and the change interval.
+// The system settings dialog: start with the session, random order, the change interval, a
+// picture per monitor and how a picture fills its monitor.
 // Shows the stored values; saving stores them and retimes the running change timer.
 
 #include "gui/DialogContext.h"
@@ -32,4 +33,7 @@ protected:
 private:
     std::unique_ptr<Ui::SystemSettingsDialog> m_ui;
     DialogContext m_context;
+    // What the per-monitor fields showed: saving writes only the ones the user changed.
+    bool m_shownPerMonitor = false;
+    int m_shownPosition = 0;
 };

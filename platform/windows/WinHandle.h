@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Owning wrappers for the Win32 handles the platform layer uses, and the one conversion
-// every wide call needs (QString is UTF-16, as wchar_t is on Windows).
+// Owning wrappers for the Win32 handles and COM objects the platform layer uses, and the
+// one conversion every wide call needs (QString is UTF-16, as wchar_t is on Windows).
 
 #include <QString>
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <memory>
 #include <type_traits>
@@ -37,6 +38,40 @@ struct WindowDestroyer {
     void operator()(HWND window) const { ::DestroyWindow(window); }
 };
 using UniqueHwnd = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
+
+struct ComReleaser {
+    void operator()(IUnknown *object) const { object->Release(); }
+};
+// A COM interface pointer, released once.
+template <typename Interface>
+using UniqueCom = std::unique_ptr<Interface, ComReleaser>;
+
+struct CoTaskMemFreer {
+    void operator()(void *memory) const { ::CoTaskMemFree(memory); }
+};
+// A string a COM method allocated for its caller.
+using UniqueCoString = std::unique_ptr<wchar_t, CoTaskMemFreer>;
+
+// COM on the calling thread for the object's lifetime. A thread that already has an
+// apartment (Qt's GUI thread initialises OLE) keeps it; the count is balanced either way.
+class ComApartment {
+public:
+    ComApartment() : m_result(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ~ComApartment()
+    {
+        if (SUCCEEDED(m_result))
+            ::CoUninitialize();
+    }
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+    // A thread in the multithreaded apartment refuses the single-threaded one
+    // (RPC_E_CHANGED_MODE), yet COM works there as well.
+    bool usable() const { return SUCCEEDED(m_result) || m_result == RPC_E_CHANGED_MODE; }
+
+private:
+    HRESULT m_result;
+};
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide calls take UTF-16");
 

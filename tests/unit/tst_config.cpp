@@ -18,11 +18,18 @@ Q_DECLARE_METATYPE(SettingRow)
 namespace {
 
 // Config's getter and setter of one key, with values as they stand in the file (the interval
-// in minutes). A key the program only reads has no setter.
+// in minutes). A key the program only reads has no setter. A getter that takes only some
+// numbers reads every other one as the key's default.
 struct ConfigAccess {
     std::function<qint64(const Config &)> get;
     std::function<void(Config &, qint64)> set;
+    std::optional<std::pair<qint64, qint64>> takes = std::nullopt;
 };
+
+qint64 positionNumber(std::optional<PicturePosition> position)
+{
+    return position ? qint64(*position) : -1;
+}
 
 std::optional<ConfigAccess> configAccess(std::string_view key)
 {
@@ -34,6 +41,13 @@ std::optional<ConfigAccess> configAccess(std::string_view key)
         {"JpgCompressQuality", {[](const Config &c) { return qint64(c.jpgCompressQuality()); }, {}}},
         {"PicChangeInterval", {[](const Config &c) { return c.picChangeIntervalMs() / 60000; },
                                [](Config &c, qint64 v) { c.setPicChangeIntervalMinutes(v); }}},
+        {"PicPerMonitor", {[](const Config &c) { return qint64(c.picPerMonitor()); },
+                           [](Config &c, qint64 v) { c.setPicPerMonitor(v != 0); }}},
+        {"PicPosition", {[](const Config &c) { return positionNumber(c.picPosition()); },
+                         [](Config &c, qint64 v) {
+                             c.setPicPosition(v < 0 ? std::nullopt : std::optional(PicturePosition(v)));
+                         },
+                         std::pair<qint64, qint64>(0, 4)}},
         {"RightBottomDate", {[](const Config &c) { return qint64(c.rightBottomDate()); },
                              [](Config &c, qint64 v) { c.setRightBottomDate(qint32(v)); }}},
     };
@@ -78,6 +92,8 @@ private Q_SLOTS:
         QCOMPARE(c.jpgCompressQuality(), 80);
         QCOMPARE(c.picChangeIntervalMs(), 3600000);
         QCOMPARE(c.rightBottomDate(), 0);
+        QCOMPARE(c.picPerMonitor(), false);
+        QCOMPARE(c.picPosition(), std::nullopt);
         QCOMPARE(c.autoRun(), false);
         QCOMPARE(c.runTimes(), 0);
         // Reading alone never creates the settings file.
@@ -212,20 +228,62 @@ private Q_SLOTS:
             QCOMPARE(readRow(settings.iniFile(), row), qint64(row.defaultValue));
         }
 
-        const QList<qint64> values = row.type == SettingType::Bool
+        QList<qint64> values = row.type == SettingType::Bool
             ? QList<qint64>{!row.defaultValue, row.defaultValue}
             : QList<qint64>{-7, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()};
+        if (access->takes)
+            values << access->takes->first << access->takes->second;
         for (const qint64 value : values) {
             TestHome home;
             Config settings(home.appPath(), home.exePath(), home.sessionStore());
-            if (access->set)
+            const bool taken = !access->takes || (value >= access->takes->first && value <= access->takes->second);
+            // A value the setter cannot express is written by hand.
+            if (access->set && taken)
                 access->set(settings, value);
             else
                 writeRow(settings.iniFile(), row, value);
             QCOMPARE(home.readFile(ini), header + key + "=" + QByteArray::number(value) + "\n");
-            QCOMPARE(access->get(settings), value);
+            QCOMPARE(access->get(settings), taken ? value : qint64(row.defaultValue));
             QCOMPARE(readRow(settings.iniFile(), row), value);
         }
+    }
+
+    // The position as a hand edit or another version may leave it: only 0 to 4 name one.
+    void picPosition_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<qint64>("position");   // -1: the desktop's own placement
+        QTest::newRow("missing") << QByteArray("[System]\nPicPerMonitor=1\n") << qint64(-1);
+        QTest::newRow("fill") << QByteArray("[System]\nPicPosition=0\n") << qint64(0);
+        QTest::newRow("tile") << QByteArray("[System]\nPicPosition=4\n") << qint64(4);
+        QTest::newRow("hex fit") << QByteArray("[System]\nPicPosition=0x1\n") << qint64(1);
+        QTest::newRow("past tile") << QByteArray("[System]\nPicPosition=5\n") << qint64(-1);
+        QTest::newRow("minus one") << QByteArray("[System]\nPicPosition=-1\n") << qint64(-1);
+        QTest::newRow("minus two") << QByteArray("[System]\nPicPosition=-2\n") << qint64(-1);
+        QTest::newRow("not a number") << QByteArray("[System]\nPicPosition=fill\n") << qint64(-1);
+    }
+    void picPosition()
+    {
+        QFETCH(QByteArray, ini);
+        TestHome home;
+        home.writeFile(QStringLiteral("Wallpaper.ini"), ini);
+        QTEST(positionNumber(home.settings().picPosition()), "position");
+    }
+
+    void picPositionWrites_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("none") << qint64(-1) << QByteArray("[System]\nPicPosition=-1\n");
+        QTest::newRow("center") << qint64(3) << QByteArray("[System]\nPicPosition=3\n");
+    }
+    void picPositionWrites()
+    {
+        QFETCH(qint64, position);
+        TestHome home;
+        home.settings().setPicPosition(position < 0 ? std::nullopt : std::optional(PicturePosition(position)));
+        QTEST(home.readFile(QStringLiteral("Wallpaper.ini")), "written");
+        QCOMPARE(positionNumber(home.settings().picPosition()), position);
     }
 
     void intervalSurvivesBothWays_data()

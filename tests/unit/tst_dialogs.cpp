@@ -1077,6 +1077,83 @@ private Q_SLOTS:
             QVERIFY2(remaining <= interval - 70, qPrintable(QString::number(remaining)));
     }
 
+    // The picture per monitor and the position: the stored values shown (no position, or
+    // one that names none, as 填充), and only a field the user changed written.
+    void systemSetPerMonitorFields_data()
+    {
+        QTest::addColumn<QByteArray>("stored");   // the [System] lines besides the others
+        QTest::addColumn<bool>("shownChecked");
+        QTest::addColumn<QString>("shownPosition");
+        QTest::addColumn<int>("tick");            // -1 leave, 0/1 set the box
+        QTest::addColumn<QString>("choose");      // empty: leave the combo
+        QTest::addColumn<QByteArray>("written");  // those lines after saving
+        QTest::newRow("no keys, untouched") << QByteArray() << false << "填充" << -1 << "" << QByteArray();
+        QTest::newRow("box ticked") << QByteArray() << false << "填充" << 1 << "" << QByteArray("PicPerMonitor=1\n");
+        QTest::newRow("centre chosen") << QByteArray() << false << "填充" << -1 << "居中"
+                                       << QByteArray("PicPosition=3\n");
+        QTest::newRow("fill chosen again is no change") << QByteArray() << false << "填充" << 0 << "填充" << QByteArray();
+        QTest::newRow("stored values, untouched") << QByteArray("PicPerMonitor=1\nPicPosition=4\n") << true << "平铺"
+                                                  << -1 << "" << QByteArray("PicPerMonitor=1\nPicPosition=4\n");
+        QTest::newRow("stored values changed") << QByteArray("PicPerMonitor=1\nPicPosition=1\n") << true << "适应"
+                                               << 0 << "拉伸" << QByteArray("PicPerMonitor=0\nPicPosition=2\n");
+        QTest::newRow("a number naming no position is kept") << QByteArray("PicPosition=9\n") << false << "填充"
+                                                             << -1 << "" << QByteArray("PicPosition=9\n");
+        QTest::newRow("fill over a number naming none") << QByteArray("PicPosition=-1\n") << false << "填充" << -1
+                                                        << "" << QByteArray("PicPosition=-1\n");
+    }
+    void systemSetPerMonitorFields()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, tick);
+        QFETCH(QString, choose);
+        QFETCH(QByteArray, written);
+        DialogFixture f;
+        f.start();
+        const QByteArray others("[System]\nChangePicRandom=0\nPicChangeInterval=60\n");
+        f.home.writeFile(QStringLiteral("Wallpaper.ini"), others + stored);
+
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
+        dialog.show();
+        auto *box = formWidget<QCheckBox>(dialog, "chkPicPerMonitor");
+        auto *combo = formWidget<QComboBox>(dialog, "cbPicPosition");
+        QTEST(box->isChecked(), "shownChecked");
+        QTEST(combo->currentText(), "shownPosition");
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        QCOMPARE(items, (QStringList{"填充", "适应", "拉伸", "居中", "平铺"}));   // PicturePosition's order
+        if (tick >= 0)
+            box->setChecked(tick == 1);
+        if (!choose.isEmpty())
+            combo->setCurrentText(choose);
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
+
+        QCOMPARE(f.prompts->informations, QStringList{kSaved});
+        QCOMPARE(f.home.readFile(QStringLiteral("Wallpaper.ini")), others + written);
+    }
+
+    // The new group's fields in the dialog's face, whole and inside their group.
+    void systemSetPerMonitorGroupFits()
+    {
+        DialogFixture f;
+        f.start();
+        SystemSettingsDialog dialog(f.main->dialogContext(), f.main.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *group = formWidget<QWidget>(dialog, "grpMonitors");
+        for (const char *name : {"chkPicPerMonitor", "lblPicPosition", "cbPicPosition"}) {
+            auto *widget = formWidget<QWidget>(dialog, name);
+            QCOMPARE(widget->parentWidget(), group);
+            QCOMPARE(widget->font(), dialog.font());
+            QVERIFY2(group->rect().contains(widget->geometry()), name);
+            QVERIFY2(widget->width() >= widget->sizeHint().width(), name);
+            QVERIFY2(widget->height() >= widget->minimumSizeHint().height(), name);
+        }
+        // Lined up with the fields of the group above.
+        QCOMPARE(formWidget<QWidget>(dialog, "chkPicPerMonitor")->mapTo(&dialog, QPoint()).x(),
+                 formWidget<QWidget>(dialog, "chkRawss")->mapTo(&dialog, QPoint()).x());
+    }
+
     void systemSetWriteFailures_data()
     {
         QTest::addColumn<QString>("broken");
@@ -1186,6 +1263,7 @@ private Q_SLOTS:
         row("systemSet", "Label2", {200, 104, 42, 14}, QStringLiteral("分钟"));
         row("systemSet", "BitBtn1", {160, 160, 83, 33}, QStringLiteral("保存(&S)"));
         row("systemSet", "BitBtn2", {256, 160, 75, 33}, QStringLiteral("关闭(&C)"));
+        row("systemSet", "grpMonitors", {8, 201, 329, 88});
         row("about", "Panel1", {8, 8, 281, 161});
         row("about", "ProgramIcon", {8, 8, 65, 57});
         row("about", "ProductName", {88, 16, 113, 25});
@@ -1213,7 +1291,7 @@ private Q_SLOTS:
         } else if (dialog == QLatin1String("systemSet")) {
             form = std::make_unique<SystemSettingsDialog>(f.main->dialogContext(), f.main.get());
             caption = QStringLiteral("系统设置");
-            client = {346, 203};
+            client = {346, 297};
         } else {
             form = std::make_unique<AboutDialog>(f.main->dialogContext(), f.main.get());
             caption = QStringLiteral("关于");

@@ -141,6 +141,105 @@ private Q_SLOTS:
         QCOMPARE(bounds, (QList<qint32>{4, 4}));
     }
 
+    // Several steps at once, one per monitor: the indexes stepped onto and the cursor after
+    // the last. In random order a draw picks among the entries not drawn yet in that step.
+    void stepsByCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("random");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QList<qint32>>("draws");
+        QTest::addColumn<QList<qint32>>("visited");
+        QTest::addColumn<QList<qint32>>("bounds");   // of the draws
+        using L = QList<qint32>;
+        QTest::newRow("forward") << 5 << 1 << false << true << 3 << L{} << L{2, 3, 4} << L{};
+        QTest::newRow("forward over the end") << 5 << 3 << false << true << 3 << L{} << L{4, 0, 1} << L{};
+        QTest::newRow("back over the start") << 5 << 1 << false << false << 2 << L{} << L{0, 4} << L{};
+        QTest::newRow("back from minus one") << 3 << -1 << false << false << 2 << L{} << L{2, 1} << L{};
+        QTest::newRow("more steps than entries") << 2 << 0 << false << true << 3 << L{} << L{1, 0, 1} << L{};
+        QTest::newRow("random, distinct") << 4 << 0 << true << true << 3 << L{1, 1, 0} << L{1, 2, 0} << L{4, 3, 2};
+        QTest::newRow("random back, distinct") << 4 << 0 << true << false << 2 << L{3, 2} << L{3, 2} << L{4, 3};
+        QTest::newRow("random, more draws than entries") << 2 << 0 << true << true << 3 << L{1, 0, 1} << L{1, 0, 1}
+                                                         << L{2, 1, 2};
+    }
+    void stepsByCount()
+    {
+        QFETCH(int, count);
+        QFETCH(int, stored);
+        QFETCH(bool, random);
+        QFETCH(bool, forward);
+        QFETCH(int, steps);
+        QFETCH(QList<qint32>, draws);
+        QFETCH(QList<qint32>, visited);
+        TestHome home;
+        MemoryPicFile list(home.settings(), entries(count));
+        home.settings().setChangePicRandom(random);
+        home.settings().setCurrentIndex(stored);
+        QList<qint32> bounds;
+        list.setRandomDraw([&](qint32 bound) {
+            bounds << bound;
+            return draws.takeFirst();
+        });
+        QCOMPARE(forward ? list.moveNext(steps) : list.movePrior(steps), visited);
+        QCOMPARE(home.settings().currentIndex(), visited.last());
+        QTEST(bounds, "bounds");
+    }
+
+    // One step by count is the single step: the same cursor and the same bytes in the file.
+    void oneStepByCountIsTheSingleStep_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("next, hand-edited file") << QByteArray("[ system ]\r\ncurrentindex = 0x2\r\n") << true;
+        QTest::newRow("prior, below minus one") << QByteArray("[System]\nCurrentIndex=-4\n") << false;
+        QTest::newRow("next, random") << QByteArray("[System]\nChangePicRandom=1\nCurrentIndex=1\n") << true;
+        QTest::newRow("no file") << QByteArray() << true;
+    }
+    void oneStepByCountIsTheSingleStep()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, forward);
+        QByteArray written[2];
+        for (int byCount = 0; byCount < 2; ++byCount) {
+            TestHome home;
+            if (!ini.isNull())
+                home.writeFile(QStringLiteral("Wallpaper.ini"), ini);
+            MemoryPicFile list(home.settings(), entries(4));
+            list.setRandomDraw([](qint32 bound) { return bound - 2; });
+            if (byCount)
+                forward ? list.moveNext(1) : list.movePrior(1);
+            else
+                forward ? list.moveNext() : list.movePrior();
+            written[byCount] = home.readFile(QStringLiteral("Wallpaper.ini"));
+        }
+        QCOMPARE(written[1], written[0]);
+    }
+
+    void entriesEndingAt_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<QList<qint32>>("expected");
+        using L = QList<qint32>;
+        QTest::newRow("inside") << 5 << 3 << 3 << L{1, 2, 3};
+        QTest::newRow("wraps before the first") << 5 << 1 << 3 << L{4, 0, 1};
+        QTest::newRow("shorter list, each once") << 2 << 1 << 3 << L{0, 1};
+        QTest::newRow("no cursor") << 3 << -1 << 2 << L{};
+        QTest::newRow("empty list") << 0 << 0 << 2 << L{};
+    }
+    void entriesEndingAt()
+    {
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QFETCH(int, wanted);
+        TestHome home;
+        MemoryPicFile list(home.settings(), entries(count));
+        QTEST(list.entriesEndingAt(index, wanted), "expected");
+    }
+
     void deleteCurrent_data()
     {
         QTest::addColumn<int>("stored");

@@ -211,6 +211,8 @@ private Q_SLOTS:
         // The preview shows the wallpaper's pixels.
         const QString previewFault = differences(imagePixels(loadUprightPicture(fixture(picture))), got, 0);
         QVERIFY2(previewFault.isEmpty(), qPrintable(QStringLiteral("preview: ") + previewFault));
+        // The header alone tells the upright size, turns included.
+        QCOMPARE(uprightPictureSize(fixture(picture)), QSize(expected.width, expected.height));
     }
 
     // A picture that cannot be decoded leaves the bitmap as it was, and no file beside it.
