@@ -177,7 +177,8 @@ per_monitor_saved() { grep -Eqx 'PicPerMonitor=(1|true)' "$app/Wallpaper.ini"; }
 # Ticks "每个显示器使用不同的图片" in the settings dialog opened from the tray menu, saves,
 # dismisses the confirmation and closes the dialog, each step a check.
 turn_on_per_monitor() {
-  local t=$(now_ms) x y
+  local t x y
+  t=$(now_ms)
   read_form
   check "the settings form has 每个显示器使用不同的图片 (chkPicPerMonitor) in its tab order" \
     test -n "${tab_place[chkPicPerMonitor]:-}"

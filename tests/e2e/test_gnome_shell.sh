@@ -158,7 +158,7 @@ pointer() { # JS: runs JS with d, the shell's virtual pointer, and C, Clutter
   shell_eval "(() => { const C = imports.gi.Clutter;
     const d = globalThis.lumivaTestPointer ??= C.get_default_backend().get_default_seat()
       .create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
-    $1; return 'done'; })()" | grep -q done
+    $1; return 'done'; })()" | grep -q 'done'
 }
 # A click gives the window the keyboard; Xwayland takes the keys from there.
 focus() {
