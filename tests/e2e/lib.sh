@@ -41,17 +41,23 @@ in_own_test_desktop() { # NAME
   unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
   trap '"$td" stop "$D" 2>/dev/null; rm -rf "$work"' EXIT
 }
-# A program folder of its own: the program, solid-colour pictures in pics/ (NAME.bmp a
-# bitmap, NAME.jpg a JPEG) and a "PictureList.xml" naming them in the order given.
-program_folder() { # DIR BIN/lumiva-wallpaper NAME:#rrggbb...
-  local dir=$1 program=$2 entry name
+# A program folder of its own: the program, pictures in pics/ (NAME.bmp a bitmap, NAME.jpg
+# a JPEG, ...) and a "PictureList.xml" naming them in the order given. A picture is one
+# colour, or with two colours two upright bands, the first on the left.
+program_folder() { # DIR BIN/lumiva-wallpaper NAME:#rrggbb[:#rrggbb]...
+  local dir=$1 program=$2 entry name colours picture
   shift 2
   mkdir -p "$dir/pics" && cp "$program" "$dir/" || return 1
   for entry in "$@"; do
-    name=${entry%%:*}
+    name=${entry%%:*} colours=${entry#*:}
+    if [[ $colours == *:* ]]; then
+      picture=(-size 32x48 "xc:${colours%%:*}" -size 32x48 "xc:${colours#*:}" +append)
+    else
+      picture=(-size 64x48 "xc:$colours")
+    fi
     case $name in
-      *.bmp) convert -size 64x48 "xc:${entry#*:}" "BMP3:$dir/pics/$name" ;;
-      *) convert -size 64x48 "xc:${entry#*:}" -quality 95 "$dir/pics/$name" ;;
+      *.bmp) convert "${picture[@]}" "BMP3:$dir/pics/$name" ;;
+      *) convert "${picture[@]}" -quality 95 "$dir/pics/$name" ;;
     esac || return 1
   done
   {
@@ -131,3 +137,90 @@ tray_choose() { # PID LABEL: clicks the entry of that caption in that process's 
 program_pid=
 program_in_tray() { program_pid=$(pgrep -n -f "^$app/lumiva-wallpaper") && tray_item "$program_pid" >/dev/null; }
 program_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+# --- A different picture on each monitor -----------------------------------------------------
+# Four pictures of two bands each, in eight colours of their own: filled into a monitor, a
+# picture shows its left band at a quarter of the monitor's width and its right band at
+# three quarters; one picture spread over both monitors would show one band on each. Two
+# changes take them in list order, the left monitor the first of each pair.
+per_monitor_pictures=(pm1.jpg:#ff8000:#0080ff pm2.jpg:#00ffff:#800000 pm3.bmp:#ff00ff:#008000 pm4.bmp:#ffff00:#000080)
+# The script defines:
+#   choose CAPTION            chooses that entry of the program's tray menu
+#   dialog_client CAPTION     "X Y W H" of that window's client area on the screen
+#   focus X Y                 gives the window there the keyboard (a click, where a pointer
+#                             reaches the program's windows)
+#   keys KEY...               presses those keys (xdotool's names) where the keyboard is
+#   pixel X Y                 the colour shown there, as #rrggbb
+#   monitor_rects             "X Y W H" of each monitor, one a line, left to right
+#   save_screen FILE          a screenshot of the whole screen to FILE (.png)
+# and, if the screen is read from a picture taken at once, screen_now to take it.
+settings_form=$root/gui/dialogs/SystemSettingsDialog.ui
+screen_now() { :; }
+has_dialog() { dialog_client "$1" >/dev/null; }
+no_dialog() { ! has_dialog "$1"; }
+# The dialog's controls are reached with Tab in the form's tab order, as from a keyboard.
+declare -A tab_place=()
+tab_count=0 focus_at=0   # focus_at: the place that has the keyboard in the open dialog
+read_form() {
+  local name place count
+  while read -r name place count; do tab_place[$name]=$place tab_count=$count; done < <(python3 \
+    "$root/tests/e2e/form_tab_order.py" "$settings_form" chkPicPerMonitor BitBtn1 BitBtn2)
+}
+press_control() { # NAME: Tab from where the keyboard is to that control, then Space
+  local place=${tab_place[$1]:--1} tabs=() i
+  ((place >= 0)) || return 1
+  for ((i = (place - focus_at + tab_count) % tab_count; i > 0; i--)); do tabs+=(Tab); done
+  focus_at=$place
+  keys "${tabs[@]}" space
+}
+per_monitor_saved() { grep -Eqx 'PicPerMonitor=(1|true)' "$app/Wallpaper.ini"; }
+# Ticks "每个显示器使用不同的图片" in the settings dialog opened from the tray menu, saves,
+# dismisses the confirmation and closes the dialog, each step a check.
+turn_on_per_monitor() {
+  local t x y
+  t=$(now_ms)
+  read_form
+  check "the settings form has 每个显示器使用不同的图片 (chkPicPerMonitor) in its tab order" \
+    test -n "${tab_place[chkPicPerMonitor]:-}"
+  choose '系统设置'
+  check "系统设置 from the tray menu opens the settings dialog" eventually 10 has_dialog 系统设置
+  sleep 0.5   # a freshly mapped window may still be placed by the window manager
+  read -r x y _ < <(dialog_client 系统设置) && [[ -n $y ]] || return 1
+  focus $((x + 2)) $((y + 2))   # the dialog's margin: its first control keeps the keyboard
+  focus_at=0
+  press_control chkPicPerMonitor
+  sleep 0.2
+  press_control BitBtn1
+  check "saving confirms with 提示 (保存成功！)" eventually 10 has_dialog 提示
+  dismiss 提示
+  check "which goes when dismissed" eventually 5 no_dialog 提示
+  check "Wallpaper.ini holds PicPerMonitor on" eventually 5 per_monitor_saved
+  press_control BitBtn2
+  check "关闭 closes the dialog" eventually 5 no_dialog 系统设置
+  echo "# settings dialog done in $(($(now_ms) - t)) ms"
+}
+shows_bands() { # X Y W H LEFT RIGHT: that monitor shows a picture of those two bands
+  near "$(pixel $(($1 + $3 / 4)) $(($2 + $4 / 2)))" "$5" 12 &&
+    near "$(pixel $(($1 + 3 * $3 / 4)) $(($2 + $4 / 2)))" "$6" 12
+}
+each_own() { # LEFT1 RIGHT1 LEFT2 RIGHT2: the left monitor the first, the right the second
+  local rects
+  screen_now || return 1
+  mapfile -t rects < <(monitor_rects)
+  ((${#rects[@]} == 2)) && shows_bands ${rects[0]} "$1" "$2" && shows_bands ${rects[1]} "$3" "$4"
+}
+colours_of() { local e=${1#*:}; echo "${e%%:*} ${e#*:}"; }
+# Two changes with "下一个": each shows the next two pictures, one on each monitor.
+# SHOT_PREFIX names the screenshots left in the current folder (the build's tests folder).
+steps_per_monitor() { # PATIENCE SHOT_PREFIX
+  local t step a b
+  for step in 0 2; do
+    a=$(colours_of "${per_monitor_pictures[step]}") b=$(colours_of "${per_monitor_pictures[step + 1]}")
+    t=$(now_ms)
+    choose '下一个'
+    check "下一个: ${per_monitor_pictures[step]%%:*} on the left monitor, ${per_monitor_pictures[step + 1]%%:*} on the right" \
+      eventually "$1" each_own $a $b
+    echo "# shown $(($(now_ms) - t)) ms after the menu"
+    save_screen "$2_$((step / 2 + 1)).png"
+  done
+}

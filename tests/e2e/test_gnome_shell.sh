@@ -5,7 +5,10 @@
 # end by itself; "下一个" is chosen from its tray menu over D-Bus, the way the extension's
 # menu chooses it; the shell's own screenshots show the picture on both monitors, also
 # the second time through the same "Wallpaper.bmp" and with the dark colour scheme, and the
-# shell's settings hold the copy we handed it.
+# shell's settings hold the copy we handed it. Then "每个显示器使用不同的图片" is ticked in
+# the settings dialog, opened from the tray menu and reached with Tab in its form's order
+# (the shell's own virtual pointer focuses it); two more "下一个" each show two new pictures, one on
+# each monitor.
 #
 # Then the same shell through the desktop portal: the program starts again under a desktop
 # name it does not know, so its detection falls to org.freedesktop.portal.Wallpaper, which
@@ -31,7 +34,7 @@ readonly W=1280 H=800
 
 source "$root/tests/e2e/lib.sh"
 
-for p in gnome-shell Xwayland dbus-daemon gdbus gsettings; do
+for p in gnome-shell Xwayland dbus-daemon gdbus gsettings xdotool; do
   command -v "$p" >/dev/null || { echo "SKIP: $p is not installed (scripts/install-deps test)"; exit 77; }
 done
 /usr/bin/python3 -c "import dbusmock" 2>/dev/null || { echo "SKIP: python3-dbusmock is not installed"; exit 77; }
@@ -115,7 +118,8 @@ uri_is_ours() { # KEY
 }
 
 # --- the program ------------------------------------------------------------------------------
-program_folder "$app" "$bin/lumiva-wallpaper" red.bmp:#ff0000 lime.jpg:#00ff00 blue.jpg:#0000ff
+program_folder "$app" "$bin/lumiva-wallpaper" red.bmp:#ff0000 lime.jpg:#00ff00 blue.jpg:#0000ff \
+  "${per_monitor_pictures[@]}"
 
 t1=$(now_ms)
 DISPLAY=$xdisplay XAUTHORITY=$xauthority QT_QPA_PLATFORM=xcb "$app/lumiva-wallpaper" >"$work/program.log" 2>&1 &
@@ -138,6 +142,44 @@ check "with the dark scheme, 下一个 through the same Wallpaper.bmp shows blue
 cp "$work/shot.png" e2e_gnome_blue.png 2>/dev/null
 check "under a new name the shell has not seen" test "$first" != "''" -a "$(gsettings get org.gnome.desktop.background picture-uri-dark)" != "$first"
 
+# The settings dialog is an Xwayland window: the shell tells where its client area is, and
+# its own virtual pointer gives it the keyboard, which xdotool's keys then press.
+choose() { tray_choose "$program_pid" "$1"; }
+shell_text() { shell_eval "$1" | sed -n 's/^(true, .\(.*\).)$/\1/p' | tr -d '"'; }
+dialog_client() {
+  local r
+  r=$(shell_text "(() => { const w = global.get_window_actors().map(a => a.meta_window)
+    .find(w => w.get_title() === '$1' && w.showing_on_its_workspace());
+    if (!w) return ''; const r = w.frame_rect_to_client_rect(w.get_frame_rect());
+    return [r.x, r.y, r.width, r.height].join(' '); })()")
+  [[ -n $r ]] && echo "$r"
+}
+pointer() { # JS: runs JS with d, the shell's virtual pointer, and C, Clutter
+  shell_eval "(() => { const C = imports.gi.Clutter;
+    const d = globalThis.lumivaTestPointer ??= C.get_default_backend().get_default_seat()
+      .create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
+    $1; return 'done'; })()" | grep -q 'done'
+}
+# A click gives the window the keyboard; Xwayland takes the keys from there.
+focus() {
+  pointer "d.notify_absolute_motion(0, $1, $2)" && sleep 0.1 &&
+    pointer "d.notify_button(0, C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
+      d.notify_button(0, C.BUTTON_PRIMARY, C.ButtonState.RELEASED)"
+}
+keys() { DISPLAY=$xdisplay XAUTHORITY=$xauthority xdotool key --delay 80 "$@"; }
+dismiss() { keys Return; }
+screen_now() { overview_closed && shot "$work/shot.png"; }
+pixel() { pixel_at "$work/shot.png" "$1" "$2"; }
+save_screen() { cp "$work/shot.png" "./$1" 2>/dev/null; }
+monitor_rects() {
+  shell_text "Main.layoutManager.monitors.map(m => [m.x, m.y, m.width, m.height].join(' ')).join(',')" |
+    tr ',' '\n' | sort -n
+}
+t1=$(now_ms)
+turn_on_per_monitor
+steps_per_monitor 15 e2e_permonitor_gnome
+echo "# a picture on each monitor: $(($(now_ms) - t1)) ms"
+
 stop_program() { kill "$program_pid" && eventually 10 program_gone; }
 stop_program
 printed_nothing "$work/program.log"
@@ -156,7 +198,9 @@ gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/
 check "the shell's Wayland socket ($wayland) is in the bus's activation environment" test -n "$wayland"
 
 app=$work/portal-app
-mkdir -p "$app" && cp "$bin/lumiva-wallpaper" "$work/app/PictureList.xml" "$app/"
+mkdir -p "$app" && cp "$bin/lumiva-wallpaper" "$app/"
+# The portal's changes go red, lime, blue, as before the pictures for each monitor.
+sed 's|<PicItem><FileName>[^<]*/pm[0-9][^<]*</FileName></PicItem>||g' "$work/app/PictureList.xml" >"$app/PictureList.xml"
 # The program's debug lines tell which back end it chose and what the portal answered.
 chose_portal='lumiva.wallpaper: wallpaper back end: "portal"'
 DISPLAY=$xdisplay XAUTHORITY=$xauthority QT_QPA_PLATFORM=xcb XDG_CURRENT_DESKTOP=Elsewhere \

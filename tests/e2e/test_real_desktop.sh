@@ -7,6 +7,10 @@
 # monitors and keeps it in its own settings; the picture after it, decoded into the same
 # "Wallpaper.bmp", shows too.
 #
+# Then "每个显示器使用不同的图片" is ticked in the settings dialog, opened from the tray menu
+# and reached with Tab in its form's order, and saved; two more "下一个" each show two new
+# pictures, one on each monitor, each filling its monitor (their bands tell them apart).
+#
 # The X server is Xorg's dummy driver with two outputs side by side (scripts/test-desktop);
 # the screen is read back from it, so what is checked is what the desktop drew.
 #
@@ -17,10 +21,12 @@
 #            cinnamon  Cinnamon: its whole session (cinnamon-session), Mesa's software GL
 #            budgie    Budgie 10.7: its session (gnome-session), Mesa's software GL
 #            xfce      xfdesktop in the test desktop (openbox and XFCE's own panel)
+#            x11       no desktop at all, the test desktop's openbox and panel: the
+#                      program paints the root window itself
 set -uo pipefail
 
-bin=${1:?usage: test_real_desktop.sh BUILD/bin kde|cinnamon|budgie|xfce}
-desktop=${2:?usage: test_real_desktop.sh BUILD/bin kde|cinnamon|budgie|xfce}
+bin=${1:?usage: test_real_desktop.sh BUILD/bin kde|cinnamon|budgie|xfce|x11}
+desktop=${2:?usage: test_real_desktop.sh BUILD/bin kde|cinnamon|budgie|xfce|x11}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/tests/e2e/lib.sh"
 in_own_test_desktop "desktop-$desktop"
@@ -83,6 +89,12 @@ case $desktop in
       done
     }
     ;;
+  x11)
+    export TEST_DESKTOP_BARE=0
+    session='' programs=(openbox xfce4-panel) service='' patience=10
+    start_desktop() { :; }
+    kept() { in_d xprop -root _XROOTPMAP_ID | grep -q 'pixmap id'; }   # what a root painter leaves
+    ;;
   *) echo "unknown desktop $desktop" >&2; exit 2 ;;
 esac
 for p in "${programs[@]}"; do
@@ -113,11 +125,11 @@ plain_background() { # SCHEMA
 on_session() { in_d "$@"; }
 # The middle of each monitor, as the desktop laid them out (a desktop may choose other
 # modes for them than the test desktop's).
-middles() {
+monitor_rects() { # "X Y W H", left to right
   in_d xrandr --listmonitors |
-    sed -n 's|^ *[0-9]*: [^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*+\([0-9]*\)+\([0-9]*\).*|\1 \2 \3 \4|p' |
-    while read -r w h x y; do echo "$((x + w / 2)) $((y + h / 2))"; done
+    sed -n 's|^ *[0-9]*: [^ ]* \([0-9]*\)/[0-9]*x\([0-9]*\)/[0-9]*+\([0-9]*\)+\([0-9]*\).*|\3 \4 \1 \2|p' | sort -n
 }
+middles() { monitor_rects | while read -r x y w h; do echo "$((x + w / 2)) $((y + h / 2))"; done; }
 each_shows() { # TEST COLOUR: TEST (near or not_near) holds at the middle of both monitors
   local x y n=0
   while read -r x y; do
@@ -142,7 +154,7 @@ else
   }
   program_in_tray() { program_pid=$(pgrep -n -f "^$app/lumiva-wallpaper") && icon_window >/dev/null; }
   menu_open() { (($(in_d xdotool search --onlyvisible --classname '^lumiva-wallpaper$' | wc -l) > 1)); }
-  declare -A keys_of=([下一个]="Down Down Down Return" [退出程序]="x")
+  declare -A keys_of=([下一个]="Down Down Down Return" [系统设置]="s" [退出程序]="x")
   choose() {
     local w
     w=$(icon_window) || return 1
@@ -153,16 +165,37 @@ else
   }
 fi
 next() { choose '下一个'; }
+# The program's windows, seen and pressed the way a user does it, on the X server.
+pixel() { "$td" pixel "$D" "$1" "$2"; }
+window_of() { in_d xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+dialog_client() {
+  local w
+  w=$(window_of "$1") && [[ -n $w ]] || return 1
+  in_d xwininfo -id "$w" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+focus() { in_d xdotool mousemove "$1" "$2" click 1; }
+keys() { in_d xdotool key --delay 80 "$@"; }
+dismiss() { # the window manager gives it the keyboard first
+  local w
+  w=$(window_of "$1") && [[ -n $w ]] || return 1
+  in_d timeout 5 xdotool windowactivate --sync "$w"
+  keys Return
+}
+save_screen() { "$td" screenshot "$D" "$work/$1" && cp "$work/$1" "./$1" 2>/dev/null; }
 copy_of() { echo "$D/home/.local/share/LumivaWallpaper/shown/"; }
 
 # A bitmap, then two JPEGs: both JPEGs reach the desktop through "Wallpaper.bmp".
-program_folder "$app" "$bin/lumiva-wallpaper" red.bmp:#ff0000 lime.jpg:#00ff00 blue.jpg:#0000ff
+program_folder "$app" "$bin/lumiva-wallpaper" red.bmp:#ff0000 lime.jpg:#00ff00 blue.jpg:#0000ff \
+  "${per_monitor_pictures[@]}"
 
 "$td" start "$D" >/dev/null || { not_ok "the test desktop starts (two monitors)"; summary; exit 1; }
 t0=$(now_ms)
 start_desktop
-check "$desktop's $service comes onto the bus" eventually 60 on_bus "$service"
-check "and it draws its desktop on both monitors" eventually 30 each_shows not_near '#000000'
+if [[ -n $service ]]; then
+  check "$desktop's $service comes onto the bus" eventually 60 on_bus "$service"
+  check "and it draws its desktop on both monitors" eventually 30 each_shows not_near '#000000'
+fi
 echo "# desktop up $(($(now_ms) - t0)) ms after start; monitors (middles): $(middles | tr '\n' ' ')"
 
 t1=$(now_ms)
@@ -185,6 +218,11 @@ check "under a new name the desktop has not seen" test -n "$second" -a "$second"
 check "which it keeps" eventually 5 kept "$(copy_of)$second"
 "$td" screenshot "$D" "$work/blue.png"
 cp "$work/blue.png" "e2e_desktop_$desktop.png" 2>/dev/null
+
+t1=$(now_ms)
+turn_on_per_monitor
+steps_per_monitor $patience "e2e_permonitor_$desktop"
+echo "# a picture on each monitor: $(($(now_ms) - t1)) ms"
 
 choose '退出程序'
 check "退出程序 ends the program" eventually 10 program_gone
