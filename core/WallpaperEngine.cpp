@@ -150,7 +150,16 @@ void WallpaperEngine::showOnePicture(const QList<Monitor> &knownMonitors)
     const std::optional<PicturePosition> position = m_settings.picPosition();
     if (position && !m_desktop.placesPicture(*position)) {
         const QList<Monitor> monitors = knownMonitors.isEmpty() ? m_desktop.monitors() : knownMonitors;
-        if (!monitors.isEmpty()) {
+        if (monitors.isEmpty()) {
+            // Nothing to place it for: the desktop's own placement, as without a position.
+        } else if (m_desktop.setsEachMonitor()) {
+            // Placed for each monitor's own size: a desktop that keeps a picture per monitor
+            // would show a spanned picture whole on every one.
+            const GroupPicture picture{index, path, QSize()};
+            if (showEachMonitor(monitors, {picture}, QList<int>(monitors.size(), 0)))
+                notifyUndecodable(path);
+            return;
+        } else {
             showComposed(path, monitors, *position);
             return;
         }

@@ -483,29 +483,45 @@ private Q_SLOTS:
         QTest::addColumn<bool>("perMonitor");
         QTest::addColumn<bool>("desktopPlaces");
         QTest::addColumn<int>("monitors");
-        QTest::addColumn<QString>("call");   // %1 the source, %2 "Wallpaper.bmp"
-        QTest::newRow("placed by the desktop") << false << true << 2 << "set %2 at 3";
-        QTest::newRow("placed by the desktop, box on, one monitor") << true << true << 1 << "set %2 at 3";
-        QTest::newRow("composed over two monitors") << false << false << 2 << "span %2";
-        QTest::newRow("composed on one monitor") << true << false << 1 << "span %2";
-        QTest::newRow("composed, but no monitors known") << false << false << 0 << "set %2";
+        QTest::addColumn<bool>("eachMonitor");
+        QTest::addColumn<QString>("call");   // %1 the source, %2 "Wallpaper.bmp", %3 "Wallpaper2.bmp"
+        QTest::newRow("placed by the desktop") << false << true << 2 << false << "set %2 at 3";
+        QTest::newRow("placed by the desktop, box on, one monitor") << true << true << 1 << false << "set %2 at 3";
+        QTest::newRow("composed over two monitors") << false << false << 2 << false << "span %2";
+        QTest::newRow("composed on one monitor") << true << false << 1 << false << "span %2";
+        QTest::newRow("composed, but no monitors known") << false << false << 0 << false << "set %2";
+        // A desktop with a picture per monitor would show a spanned picture whole on each.
+        QTest::newRow("placed per monitor for a per-monitor desktop") << false << false << 2 << true
+                                                                        << "each at 0: L=%2 R=%3";
     }
     void explicitPosition()
     {
         QFETCH(bool, perMonitor);
         QFETCH(bool, desktopPlaces);
         QFETCH(int, monitors);
+        QFETCH(bool, eachMonitor);
         QFETCH(QString, call);
         MonitorHome h({"PNG"});
         h.home.settings().setPicPerMonitor(perMonitor);
         h.home.settings().setPicPosition(PicturePosition::Center);
+        h.desktop.eachMonitor = eachMonitor;
         h.desktop.screens = {monitor("L", QRect(-40, 10, 40, 30)), monitor("R", QRect(0, 0, 60, 40), true)};
         h.desktop.screens.resize(monitors);
         if (desktopPlaces)
             h.desktop.placed = {PicturePosition::Center};
         h.engine->applyCurrentPicture();
-        QCOMPARE(h.desktop.calls, QStringList{expand(call, {h.pictures[0], h.bitmap()})});
+        QCOMPARE(h.desktop.calls, QStringList{expand(call, {h.pictures[0], h.bitmap(), h.bitmap(1)})});
         QVERIFY(h.notices.isEmpty());
+        if (eachMonitor) {
+            // Each monitor's bitmap is the picture centred at that monitor's size.
+            for (int k = 0; k < 2; ++k) {
+                const QImage shown = h.shown(h.bitmap(k));
+                QCOMPARE(shown.size(), h.desktop.screens.at(k).geometry.size());
+                QVERIFY(near(shown.pixel(shown.width() / 2, shown.height() / 2), Qt::red));
+                QVERIFY(near(shown.pixel(0, 0), Qt::black));
+            }
+            return;
+        }
         if (!call.startsWith(QLatin1String("span")))
             return;
         // The 16x8 picture centred on each monitor, black around it and where no monitor is.
