@@ -221,11 +221,13 @@ quint64 coefficientBytes(jpeg_decompress_struct &info)
     return blocks * sizeof(JBLOCK);
 }
 
-// Greyscale pictures become indexes into kGreyLevels dithered levels for the bitmap's colour
-// table, or every one of the 256 levels for an image.
-enum class GreyLevels { Dithered, All };
+// What the decoded rows go into. A bitmap takes 24-bit BGR, and greyscale as indexes into
+// kGreyLevels dithered levels for its colour table. An image takes 32-bit pixels (Qt's RGB32,
+// bytes B, G, R, 0xff in memory), which Qt scales and draws without a converted copy, and
+// greyscale as every one of the 256 levels.
+enum class DecodeTarget { Bitmap, Image };
 
-void setDecodingOptions(jpeg_decompress_struct &info, bool grey, GreyLevels levels)
+void setDecodingOptions(jpeg_decompress_struct &info, bool grey, DecodeTarget target)
 {
     info.scale_num = 1;
     info.scale_denom = 1;
@@ -234,14 +236,16 @@ void setDecodingOptions(jpeg_decompress_struct &info, bool grey, GreyLevels leve
     info.do_block_smoothing = TRUE;
     if (grey) {
         info.out_color_space = JCS_GRAYSCALE;
-        if (levels == GreyLevels::All)
+        if (target == DecodeTarget::Image)
             return;
         info.quantize_colors = TRUE;
         info.two_pass_quantize = FALSE;
         info.dither_mode = JDITHER_FS;
         info.desired_number_of_colors = kGreyLevels;
     } else {
-        info.out_color_space = JCS_EXT_BGR;
+        // BGRA rather than BGRX: libjpeg-turbo promises 0xff only in the alpha byte, and
+        // RGB32 needs it there.
+        info.out_color_space = target == DecodeTarget::Image ? JCS_EXT_BGRA : JCS_EXT_BGR;
     }
 }
 
@@ -289,10 +293,11 @@ PIXEL_LOOP_WITHOUT_COVERAGE void mirrorRow(JSAMPLE *row, std::size_t width)
 
 PIXEL_LOOP_WITHOUT_COVERAGE void mirrorRow(JSAMPLE *row, std::size_t width, std::size_t pixelSize)
 {
-    if (pixelSize == 1)
-        mirrorRow<1>(row, width);
-    else
-        mirrorRow<3>(row, width);
+    switch (pixelSize) {
+    case 1: mirrorRow<1>(row, width); return;
+    case 3: mirrorRow<3>(row, width); return;
+    default: mirrorRow<4>(row, width); return;
+    }
 }
 
 // Rows per batch: about kBatchBytes, at least one, at most the whole picture.
@@ -442,10 +447,10 @@ bool hasDecodedColours(const jpeg_decompress_struct &info)
 
 // After the header: sets the decoding options and works out the decoded size. The picture's
 // upright size is the decoded one, width and height swapped when steps.transpose.
-OrientationSteps prepareDecoding(Decompressor &decoder, GreyLevels levels, const QString &source)
+OrientationSteps prepareDecoding(Decompressor &decoder, DecodeTarget target, const QString &source)
 {
     jpeg_decompress_struct *info = decoder.info();
-    setDecodingOptions(*info, info->jpeg_color_space == JCS_GRAYSCALE, levels);
+    setDecodingOptions(*info, info->jpeg_color_space == JCS_GRAYSCALE, target);
     decoder.run(source, [&] { jpeg_calc_output_dimensions(info); });
     return orientationSteps(decoder.orientation());
 }
@@ -512,7 +517,7 @@ void readImageColumns(Decompressor &decoder, OrientationSteps steps, QImage &ima
         if (pixelSize == 1)
             scatterColumns<1>(band.data(), storedStride, top, count, steps, image);
         else
-            scatterColumns<3>(band.data(), storedStride, top, count, steps, image);
+            scatterColumns<4>(band.data(), storedStride, top, count, steps, image);
         top += count;
     }
 }
@@ -548,7 +553,7 @@ static void convertJpeg(const QString &source, const QString &dest)
                              .arg(source).arg(info->num_components));
     const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
     // The bitmap shows the picture upright: turned by 90°, its width and height swap.
-    const OrientationSteps steps = prepareDecoding(decoder, GreyLevels::Dithered, source);
+    const OrientationSteps steps = prepareDecoding(decoder, DecodeTarget::Bitmap, source);
     const BmpLayout layout = steps.transpose
         ? layoutFor(info->output_height, info->output_width, grey, source)
         : layoutFor(info->output_width, info->output_height, grey, source);
@@ -590,14 +595,14 @@ QImage loadJpegPicture(const QString &path)
     if (!hasDecodedColours(*info))
         return {};
     const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
-    const OrientationSteps steps = prepareDecoding(decoder, GreyLevels::All, path);
+    const OrientationSteps steps = prepareDecoding(decoder, DecodeTarget::Image, path);
     const QSize stored(int(info->output_width), int(info->output_height));
     const QSize size = steps.transpose ? stored.transposed() : stored;
-    const quint64 pixelSize = grey ? 1 : 3;
+    const quint64 pixelSize = grey ? 1 : 4;
     const quint64 stride = (quint64(size.width()) * pixelSize + 3) & ~quint64(3); // Qt's row alignment
     reserveDecoderMemory(*info, stride * quint64(size.height()), decoder, path);
 
-    QImage image = largeImage(size, grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
+    QImage image = largeImage(size, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull())
         throw JpegError(QStringLiteral("%1: not enough memory for the picture").arg(path));
     decoder.run(path, [&] { jpeg_start_decompress(info); });

@@ -15,9 +15,10 @@
 // whole bitmap was written, and is left as it was otherwise. A missing source does nothing.
 void convertJpegToBitmapFile(const QString &source, const QString &dest);
 
-// The same decoding into an image, turned upright the same way: colour as Format_BGR888 with
-// exactly the bitmap's pixels, greyscale as Format_Grayscale8 with all 256 levels (an image
-// needs no colour table, so no dithering). The decoder's memory ceiling counts the image.
+// The same decoding into an image, turned upright the same way: colour as Format_RGB32 with
+// exactly the bitmap's colours (32-bit pixels, which Qt scales without converting them
+// first), greyscale as Format_Grayscale8 with all 256 levels (an image needs no colour
+// table, so no dithering). The decoder's memory ceiling counts the image.
 // A picture whose colour components this decoder does not take (CMYK) gives a null image,
 // for another reader to try. Throws JpegError for the rest: a missing, truncated or damaged
 // file, or one beyond the ceiling.

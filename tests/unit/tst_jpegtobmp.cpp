@@ -239,13 +239,37 @@ Decoded bitmapRows(const QByteArray &bmp)
     return out;
 }
 
+// An image's pixels as a bitmap's rows: grey levels as they are, colours as blue, green, red.
 Decoded imageRows(const QImage &image)
 {
-    Decoded out{image.width(), image.height(), image.depth() / 8, {}};
-    for (int y = 0; y < image.height(); ++y)
-        out.rows.push_back(QByteArray(reinterpret_cast<const char *>(image.constScanLine(y)),
-                                      qsizetype(out.width) * out.components));
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    Decoded out{image.width(), image.height(), grey ? 1 : 3, {}};
+    for (int y = 0; y < image.height(); ++y) {
+        if (grey) {
+            out.rows.push_back(QByteArray(reinterpret_cast<const char *>(image.constScanLine(y)), out.width));
+            continue;
+        }
+        QByteArray row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row.append(char(qBlue(pixel))).append(char(qGreen(pixel))).append(char(qRed(pixel)));
+        }
+        out.rows.push_back(row);
+    }
     return out;
+}
+
+// The first pixel of a 32-bit image whose top byte is not 0xff, which RGB32 requires (Qt's
+// drawing and scaling take those bytes as they are); empty when there is none.
+QString firstNotOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0xff)
+                return QStringLiteral("pixel %1, %2 is %3").arg(x).arg(y).arg(line[x], 8, 16, QLatin1Char('0'));
+    }
+    return {};
 }
 
 // Where two pictures first differ; empty when they are the same.
@@ -485,7 +509,7 @@ private Q_SLOTS:
         QVERIFY2(worst <= 16, qPrintable(QStringLiteral("largest deviation %1").arg(worst)));
     }
 
-    // The image holds the bitmap's pixels, turned upright the same way: colour byte for byte,
+    // The image holds the bitmap's pixels, turned upright the same way: colours exactly,
     // greyscale as libjpeg's own 256 levels where the bitmap dithers to 236.
     void imageHoldsTheBitmapsPixels_data()
     {
@@ -521,7 +545,11 @@ private Q_SLOTS:
         const QImage image = loadJpegPicture(m_source);
 
         const bool grey = bitmap.components == 1;
-        QCOMPARE(image.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
+        QCOMPARE(image.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        if (!grey) {
+            const QString opaque = firstNotOpaque(image);
+            QVERIFY2(opaque.isEmpty(), qPrintable(opaque));
+        }
         const Decoded expected = grey ? upright(decodeLikeWallpaper(jpeg, false), readJpegOrientation(m_source))
                                       : bitmap;
         QCOMPARE(QSize(expected.width, expected.height), QSize(bitmap.width, bitmap.height));
@@ -543,7 +571,7 @@ private Q_SLOTS:
         QTest::newRow("truncated progressive") << progressive.left(progressive.size() * 2 / 3) << QString();
         QTest::newRow("not a JPEG") << QByteArray("BM this is no picture") << QString();
         QTest::newRow("empty") << QByteArray() << QString();
-        // 20000 x 20000 is a bitmap the disk may take, but an image of 1.2 GB held whole.
+        // 20000 x 20000 is a bitmap the disk may take, but an image of 1.6 GB held whole.
         QTest::newRow("image beyond the ceiling")
             << withFrameSize(baseline, 20000, 20000) << QStringLiteral("too large");
     }
