@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "core/BitmapFile.h"
 #include "core/ExifOrientation.h"
+#include "core/LargeImage.h"
 #include "platform/LargeBuffer.h"
 
 #include <QFile>
@@ -220,7 +221,13 @@ quint64 coefficientBytes(jpeg_decompress_struct &info)
     return blocks * sizeof(JBLOCK);
 }
 
-void setDecodingOptions(jpeg_decompress_struct &info, bool grey)
+// What the decoded rows go into. A bitmap takes 24-bit BGR, and greyscale as indexes into
+// kGreyLevels dithered levels for its colour table. An image takes 32-bit pixels (Qt's RGB32,
+// bytes B, G, R, 0xff in memory), which Qt scales and draws without a converted copy, and
+// greyscale as every one of the 256 levels.
+enum class DecodeTarget { Bitmap, Image };
+
+void setDecodingOptions(jpeg_decompress_struct &info, bool grey, DecodeTarget target)
 {
     info.scale_num = 1;
     info.scale_denom = 1;
@@ -229,12 +236,16 @@ void setDecodingOptions(jpeg_decompress_struct &info, bool grey)
     info.do_block_smoothing = TRUE;
     if (grey) {
         info.out_color_space = JCS_GRAYSCALE;
+        if (target == DecodeTarget::Image)
+            return;
         info.quantize_colors = TRUE;
         info.two_pass_quantize = FALSE;
         info.dither_mode = JDITHER_FS;
         info.desired_number_of_colors = kGreyLevels;
     } else {
-        info.out_color_space = JCS_EXT_BGR;
+        // BGRA rather than BGRX: libjpeg-turbo promises 0xff only in the alpha byte, and
+        // RGB32 needs it there.
+        info.out_color_space = target == DecodeTarget::Image ? JCS_EXT_BGRA : JCS_EXT_BGR;
     }
 }
 
@@ -282,10 +293,11 @@ PIXEL_LOOP_WITHOUT_COVERAGE void mirrorRow(JSAMPLE *row, std::size_t width)
 
 PIXEL_LOOP_WITHOUT_COVERAGE void mirrorRow(JSAMPLE *row, std::size_t width, std::size_t pixelSize)
 {
-    if (pixelSize == 1)
-        mirrorRow<1>(row, width);
-    else
-        mirrorRow<3>(row, width);
+    switch (pixelSize) {
+    case 1: mirrorRow<1>(row, width); return;
+    case 3: mirrorRow<3>(row, width); return;
+    default: mirrorRow<4>(row, width); return;
+    }
 }
 
 // Rows per batch: about kBatchBytes, at least one, at most the whole picture.
@@ -402,21 +414,112 @@ void writeTransposed(Decompressor &decoder, const BmpLayout &layout, Orientation
     }
 }
 
-// The memory a conversion holds besides its row buffers: libjpeg's coefficients of a picture
-// in several scans, and for a picture turned by 90° the decoded picture. Fails beyond
+// The memory a decoding holds besides its row buffers: libjpeg's coefficients of a picture
+// in several scans, and the held bytes of a decoded picture kept whole. Fails beyond
 // kMaxDecoderMemory, before anything is allocated, and leaves libjpeg what remains of it.
-void reserveDecoderMemory(jpeg_decompress_struct &info, const BmpLayout &layout,
-                          OrientationSteps steps, Decompressor &decoder, const QString &source)
+void reserveDecoderMemory(jpeg_decompress_struct &info, quint64 held, Decompressor &decoder,
+                          const QString &source)
 {
     quint64 coefficients = 0;
     decoder.run(source, [&] { coefficients = coefficientBytes(info); });
-    const quint64 held = steps.transpose ? pictureBytes(info, layout.bitsPerPixel / 8) : 0;
     if (coefficients + held > kMaxDecoderMemory)
         throw JpegError(QStringLiteral("%1: picture too large to decode (%2 x %3)")
                              .arg(source).arg(info.image_width).arg(info.image_height));
     // libjpeg's own whole-picture buffers stay within the rest: beyond it, libjpeg fails
     // instead of allocating.
     info.mem->max_memory_to_use = long(kMaxDecoderMemory - held);
+}
+
+FilePtr openJpeg(const QString &source)
+{
+    FilePtr input(std::fopen(QFile::encodeName(source).constData(), "rb"));
+    if (!input)
+        throw JpegError(systemMessage("Cannot open", source, errno));
+    return input;
+}
+
+// libjpeg's colour conversion gives 8-bit grey or BGR for these; not for CMYK or YCCK.
+bool hasDecodedColours(const jpeg_decompress_struct &info)
+{
+    return info.jpeg_color_space == JCS_GRAYSCALE || info.jpeg_color_space == JCS_YCbCr
+        || info.jpeg_color_space == JCS_RGB;
+}
+
+// After the header: sets the decoding options and works out the decoded size. The picture's
+// upright size is the decoded one, width and height swapped when steps.transpose.
+OrientationSteps prepareDecoding(Decompressor &decoder, DecodeTarget target, const QString &source)
+{
+    jpeg_decompress_struct *info = decoder.info();
+    setDecodingOptions(*info, info->jpeg_color_space == JCS_GRAYSCALE, target);
+    decoder.run(source, [&] { jpeg_calc_output_dimensions(info); });
+    return orientationSteps(decoder.orientation());
+}
+
+// ---- into an image ----------------------------------------------------------------------
+
+// Upright pictures and those mirrored or turned by 180°: libjpeg writes each row straight
+// into its upright place in the image.
+void readImageRows(Decompressor &decoder, OrientationSteps steps, QImage &image, const QString &source)
+{
+    constexpr JDIMENSION kRowsPerCall = 16;
+    const std::size_t pixelSize = std::size_t(image.depth() / 8);
+    const JDIMENSION height = JDIMENSION(image.height());
+    std::array<JSAMPROW, kRowsPerCall> rows{};
+    for (JDIMENSION top = 0; top < height;) {
+        const JDIMENSION count = std::min(kRowsPerCall, height - top);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = image.scanLine(int(steps.flipY ? height - 1 - top - i : top + i));
+        readRows(decoder, rows.data(), count, source);
+        if (steps.flipX)
+            for (JDIMENSION i = 0; i < count; ++i)
+                mirrorRow(rows[i], std::size_t(image.width()), pixelSize);
+        top += count;
+    }
+}
+
+// Puts stored rows top to top + count - 1 (in band, storedStride bytes apart) into the columns
+// of the upright image they become. Every upright row takes a few contiguous pixels per band,
+// so the image's rows are each touched once per band.
+template <std::size_t PixelSize>
+PIXEL_LOOP_WITHOUT_COVERAGE void scatterColumns(const JSAMPLE *band, std::size_t storedStride, JDIMENSION top,
+                                                JDIMENSION count, OrientationSteps steps, QImage &image)
+{
+    const JDIMENSION storedWidth = JDIMENSION(image.height()), storedHeight = JDIMENSION(image.width());
+    const std::size_t firstColumn = steps.flipY ? storedHeight - top - count : top;
+    for (JDIMENSION y = 0; y < storedWidth; ++y) {
+        const JDIMENSION sx = steps.flipX ? storedWidth - 1 - y : y;
+        JSAMPLE *target = image.scanLine(int(y)) + firstColumn * PixelSize;
+        for (JDIMENSION i = 0; i < count; ++i) {
+            // Upright column firstColumn + i shows stored row top + i, or the band reversed.
+            const JDIMENSION row = steps.flipY ? count - 1 - i : i;
+            const JSAMPLE *pixel = band + row * storedStride + std::size_t(sx) * PixelSize;
+            for (std::size_t b = 0; b < PixelSize; ++b)
+                target[i * PixelSize + b] = pixel[b];
+        }
+    }
+}
+
+// Pictures turned by 90° (or mirrored along a diagonal): stored rows are decoded a band at a
+// time and put into the image's columns, never held whole beside the image.
+void readImageColumns(Decompressor &decoder, OrientationSteps steps, QImage &image, const QString &source)
+{
+    constexpr JDIMENSION kRowsPerBand = 16;
+    const std::size_t pixelSize = std::size_t(image.depth() / 8);
+    const JDIMENSION storedHeight = JDIMENSION(image.width());
+    const std::size_t storedStride = std::size_t(image.height()) * pixelSize;
+    std::vector<JSAMPLE> band(kRowsPerBand * storedStride);
+    std::array<JSAMPROW, kRowsPerBand> rows{};
+    for (JDIMENSION i = 0; i < kRowsPerBand; ++i)
+        rows[i] = band.data() + i * storedStride;
+    for (JDIMENSION top = 0; top < storedHeight;) {
+        const JDIMENSION count = std::min(kRowsPerBand, storedHeight - top);
+        readRows(decoder, rows.data(), count, source);
+        if (pixelSize == 1)
+            scatterColumns<1>(band.data(), storedStride, top, count, steps, image);
+        else
+            scatterColumns<4>(band.data(), storedStride, top, count, steps, image);
+        top += count;
+    }
 }
 
 } // namespace
@@ -440,26 +543,23 @@ static void convertJpeg(const QString &source, const QString &dest)
     if (!QFileInfo(source).isFile())
         return;
 
-    const FilePtr input(std::fopen(QFile::encodeName(source).constData(), "rb"));
-    if (!input)
-        throw JpegError(systemMessage("Cannot open", source, errno));
-
+    const FilePtr input = openJpeg(source);
     Decompressor decoder;
     jpeg_decompress_struct *info = decoder.info();
     decoder.readHeader(source, input.get());
 
-    const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
-    if (!grey && info->jpeg_color_space != JCS_YCbCr && info->jpeg_color_space != JCS_RGB)
+    if (!hasDecodedColours(*info))
         throw JpegError(QStringLiteral("%1: unsupported JPEG colour components (%2)")
                              .arg(source).arg(info->num_components));
-    setDecodingOptions(*info, grey);
-    decoder.run(source, [&] { jpeg_calc_output_dimensions(info); });
+    const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
     // The bitmap shows the picture upright: turned by 90°, its width and height swap.
-    const OrientationSteps steps = orientationSteps(decoder.orientation());
+    const OrientationSteps steps = prepareDecoding(decoder, DecodeTarget::Bitmap, source);
     const BmpLayout layout = steps.transpose
         ? layoutFor(info->output_height, info->output_width, grey, source)
         : layoutFor(info->output_width, info->output_height, grey, source);
-    reserveDecoderMemory(*info, layout, steps, decoder, source);
+    // Only a picture turned by 90° is held whole; the others stream into the file.
+    const quint64 held = steps.transpose ? pictureBytes(*info, layout.bitsPerPixel / 8) : 0;
+    reserveDecoderMemory(*info, held, decoder, source);
     checkFreeSpace(dest, layout.fileSize);
 
     BitmapFileWriter out(dest);
@@ -484,4 +584,32 @@ void convertJpegToBitmapFile(const QString &source, const QString &dest)
     } catch (const PictureError &e) {
         throw JpegError(e.message());
     }
+}
+
+QImage loadJpegPicture(const QString &path)
+{
+    const FilePtr input = openJpeg(path);
+    Decompressor decoder;
+    jpeg_decompress_struct *info = decoder.info();
+    decoder.readHeader(path, input.get());
+    if (!hasDecodedColours(*info))
+        return {};
+    const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
+    const OrientationSteps steps = prepareDecoding(decoder, DecodeTarget::Image, path);
+    const QSize stored(int(info->output_width), int(info->output_height));
+    const QSize size = steps.transpose ? stored.transposed() : stored;
+    const quint64 pixelSize = grey ? 1 : 4;
+    const quint64 stride = (quint64(size.width()) * pixelSize + 3) & ~quint64(3); // Qt's row alignment
+    reserveDecoderMemory(*info, stride * quint64(size.height()), decoder, path);
+
+    QImage image = largeImage(size, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (image.isNull())
+        throw JpegError(QStringLiteral("%1: not enough memory for the picture").arg(path));
+    decoder.run(path, [&] { jpeg_start_decompress(info); });
+    if (steps.transpose)
+        readImageColumns(decoder, steps, image, path);
+    else
+        readImageRows(decoder, steps, image, path);
+    decoder.run(path, [&] { jpeg_finish_decompress(info); });
+    return image;
 }

@@ -504,7 +504,14 @@ QImage loadUprightPicture(const QString &path)
             const DecodedPicture picture = decodePicture(path, format);
             return overBlack(uprightImage(picture.image, picture.steps));
         }
-        // JPEG and BMP: Qt's readers, which turn a JPEG by its EXIF tag themselves.
+        if (format == PictureFormat::Jpeg) {
+            // The wallpaper's own decoder, several times faster than Qt's reader and with
+            // the bitmap's pixels; it leaves CMYK pictures to Qt's reader.
+            QImage jpeg = loadJpegPicture(path);
+            if (!jpeg.isNull())
+                return jpeg;
+        }
+        // BMP, and JPEG in CMYK: Qt's readers, which turn a JPEG by its EXIF tag themselves.
         QImageReader reader(path, qtFormatName(format));
         reader.setAutoTransform(true);
         checkSize(path, reader.size(), 4);

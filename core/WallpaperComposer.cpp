@@ -3,12 +3,11 @@
 
 #include "base/Errors.h"
 #include "core/BitmapFile.h"
-#include "platform/LargeBuffer.h"
+#include "core/LargeImage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -220,22 +219,6 @@ void fillBatch(const QImage &image, int top, int count, std::size_t stride, ucha
                image.width());
 }
 
-// A picture of size in the placed format, in huge pages where the system gives them: a
-// virtual screen of two 4K monitors is 50 MB, twelve thousand faults of small pages.
-QImage largePlacedImage(QSize size)
-{
-    const qsizetype stride = (qsizetype(size.width()) * 3 + 3) & ~qsizetype(3);
-    auto buffer = std::make_unique<LargeBuffer>(std::size_t(stride) * std::size_t(size.height()));
-    if (!buffer->data())
-        return {};
-    // The image owns the buffer from here and releases it with its last copy.
-    QImage image(buffer->data(), size.width(), size.height(), stride, kPlacedFormat,
-                 [](void *block) { delete static_cast<LargeBuffer *>(block); }, buffer.get());
-    if (!image.isNull())
-        buffer.release();
-    return image;
-}
-
 } // namespace
 
 QImage placePicture(const QImage &picture, QSize monitorSize, PicturePosition position)
@@ -275,7 +258,9 @@ VirtualScreenPicture::VirtualScreenPicture(QRect virtualScreen, quint64 maxBytes
     const quint64 stride = (quint64(virtualScreen.width()) * 3 + 3) & ~quint64(3);
     if (stride * quint64(virtualScreen.height()) > maxBytes)
         return;
-    m_image = largePlacedImage(virtualScreen.size());
+    // In huge pages: a virtual screen of two 4K monitors is 50 MB, twelve thousand faults
+    // of small pages.
+    m_image = largeImage(virtualScreen.size(), kPlacedFormat);
     if (!m_image.isNull())
         m_image.fill(Qt::black);
 }

@@ -4,6 +4,7 @@
 #include "tests/support/TestJpeg.h"
 #include "base/Errors.h"
 #include "core/JpegToBmp.h"
+#include "core/PictureToBmp.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +105,8 @@ QByteArray makeJpeg(const TestPicture &p)
 }
 
 // The wallpaper's decoder settings: float IDCT, smooth upsampling, block smoothing; colour
-// as blue, green, red; greyscale as indexes into 236 dithered grey levels.
+// as blue, green, red; greyscale as indexes into 236 dithered grey levels for a bitmap, or
+// all 256 levels for an image.
 struct Decoded {
     int width = 0;
     int height = 0;
@@ -112,7 +114,7 @@ struct Decoded {
     std::vector<QByteArray> rows; // top row first, width * components bytes each
 };
 
-Decoded decodeLikeWallpaper(const QByteArray &jpeg)
+Decoded decodeLikeWallpaper(const QByteArray &jpeg, bool ditheredGrey = true)
 {
     Decompressor d;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(jpeg.constData()),
@@ -121,12 +123,12 @@ Decoded decodeLikeWallpaper(const QByteArray &jpeg)
     d.info.dct_method = JDCT_FLOAT;
     d.info.do_fancy_upsampling = TRUE;
     d.info.do_block_smoothing = TRUE;
-    if (d.info.jpeg_color_space == JCS_GRAYSCALE) {
+    if (d.info.jpeg_color_space == JCS_GRAYSCALE && ditheredGrey) {
         d.info.quantize_colors = TRUE;
         d.info.two_pass_quantize = FALSE;
         d.info.dither_mode = JDITHER_FS;
         d.info.desired_number_of_colors = 236;
-    } else {
+    } else if (d.info.jpeg_color_space != JCS_GRAYSCALE) {
         d.info.out_color_space = JCS_EXT_BGR;
     }
     jpeg_start_decompress(&d.info);
@@ -221,6 +223,66 @@ QByteArray expectedBmp(const Decoded &d)
     for (auto row = d.rows.rbegin(); row != d.rows.rend(); ++row)
         bmp.append(*row).append(QByteArray(stride - row->size(), '\0'));
     return bmp;
+}
+
+// A bitmap's pixel rows (colour table indexes for 8 bits), top row first.
+Decoded bitmapRows(const QByteArray &bmp)
+{
+    Decoded out;
+    out.width = qFromLittleEndian<qint32>(bmp.constData() + 18);
+    out.height = qFromLittleEndian<qint32>(bmp.constData() + 22);
+    out.components = qFromLittleEndian<quint16>(bmp.constData() + 28) / 8;
+    const qsizetype offset = qFromLittleEndian<quint32>(bmp.constData() + 10);
+    const qsizetype stride = (qsizetype(out.width) * out.components + 3) & ~qsizetype(3);
+    for (int y = out.height - 1; y >= 0; --y)
+        out.rows.push_back(bmp.mid(offset + y * stride, qsizetype(out.width) * out.components));
+    return out;
+}
+
+// An image's pixels as a bitmap's rows: grey levels as they are, colours as blue, green, red.
+Decoded imageRows(const QImage &image)
+{
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    Decoded out{image.width(), image.height(), grey ? 1 : 3, {}};
+    for (int y = 0; y < image.height(); ++y) {
+        if (grey) {
+            out.rows.push_back(QByteArray(reinterpret_cast<const char *>(image.constScanLine(y)), out.width));
+            continue;
+        }
+        QByteArray row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row.append(char(qBlue(pixel))).append(char(qGreen(pixel))).append(char(qRed(pixel)));
+        }
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+// The first pixel of a 32-bit image whose top byte is not 0xff, which RGB32 requires (Qt's
+// drawing and scaling take those bytes as they are); empty when there is none.
+QString firstNotOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0xff)
+                return QStringLiteral("pixel %1, %2 is %3").arg(x).arg(y).arg(line[x], 8, 16, QLatin1Char('0'));
+    }
+    return {};
+}
+
+// Where two pictures first differ; empty when they are the same.
+QString firstDifference(const Decoded &got, const Decoded &expected)
+{
+    if (got.width != expected.width || got.height != expected.height || got.components != expected.components)
+        return QStringLiteral("%1 x %2 x %3, expected %4 x %5 x %6")
+            .arg(got.width).arg(got.height).arg(got.components)
+            .arg(expected.width).arg(expected.height).arg(expected.components);
+    for (std::size_t y = 0; y < got.rows.size(); ++y)
+        if (got.rows[y] != expected.rows[y])
+            return QStringLiteral("row %1 differs").arg(y);
+    return {};
 }
 
 // Sets a baseline JPEG's frame size, leaving the picture data as it is.
@@ -445,6 +507,97 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(worst <= 16, qPrintable(QStringLiteral("largest deviation %1").arg(worst)));
+    }
+
+    // The image holds the bitmap's pixels, turned upright the same way: colours exactly,
+    // greyscale as libjpeg's own 256 levels where the bitmap dithers to 236.
+    void imageHoldsTheBitmapsPixels_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        // 13 x 7: rows of every length modulo 4 upright and turned, so Qt's row padding shows.
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            const std::vector<QByteArray> exif = {testjpeg::ExifBlock(orientation, false)};
+            QTest::addRow("colour %d", orientation) << makeJpeg({13, 7, 3, false, exif});
+            QTest::addRow("grey %d", orientation) << makeJpeg({13, 7, 1, false, exif});
+        }
+        // Many bands of rows, the last one short.
+        QTest::newRow("colour 6, many rows, progressive")
+            << makeJpeg({1031, 611, 3, true, {testjpeg::ExifBlock(6, false)}});
+        QTest::newRow("colour 7, many rows") << makeJpeg({611, 1031, 3, false, {testjpeg::ExifBlock(7, false)}});
+        QTest::newRow("grey 8, many rows") << makeJpeg({1025, 700, 1, false, {testjpeg::ExifBlock(8, true)}});
+        QTest::newRow("colour 4, many rows") << makeJpeg({1031, 611, 3, false, {testjpeg::ExifBlock(4, false)}});
+        QTest::newRow("colour 6, single pixel") << makeJpeg({1, 1, 3, false, {testjpeg::ExifBlock(6, false)}});
+        // Real encoders' files: odd sizes with 4:2:0, progressive 4:4:4, arithmetic coding
+        // with restart markers, a camera's orientation tag.
+        const QDir fixtures(QStringLiteral(LUMIVA_JPEG_FIXTURES));
+        for (const QString &name : fixtures.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << readFile(fixtures.filePath(name));
+    }
+
+    void imageHoldsTheBitmapsPixels()
+    {
+        QFETCH(QByteArray, jpeg);
+        QVERIFY(!jpeg.isEmpty());
+        writeFile(m_source, jpeg);
+        convertJpegToBitmapFile(m_source, m_dest);
+        const Decoded bitmap = bitmapRows(readFile(m_dest));
+
+        const QImage image = loadJpegPicture(m_source);
+
+        const bool grey = bitmap.components == 1;
+        QCOMPARE(image.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        if (!grey) {
+            const QString opaque = firstNotOpaque(image);
+            QVERIFY2(opaque.isEmpty(), qPrintable(opaque));
+        }
+        const Decoded expected = grey ? upright(decodeLikeWallpaper(jpeg, false), readJpegOrientation(m_source))
+                                      : bitmap;
+        QCOMPARE(QSize(expected.width, expected.height), QSize(bitmap.width, bitmap.height));
+        const QString fault = firstDifference(imageRows(image), expected);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // The preview and the composed wallpaper take the same image.
+        QCOMPARE(loadUprightPicture(m_source), image);
+    }
+
+    // CMYK is left to Qt's reader; whatever the bitmap refuses otherwise, the image refuses
+    // too, and the preview shows nothing.
+    void imageFailsWhereTheBitmapDoes_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("reason"); // part of the message, where it matters
+        const QByteArray baseline = makeJpeg({64, 64, 3, false});
+        const QByteArray progressive = makeJpeg({64, 64, 3, true});
+        QTest::newRow("truncated baseline") << baseline.left(baseline.size() * 2 / 3) << QString();
+        QTest::newRow("truncated progressive") << progressive.left(progressive.size() * 2 / 3) << QString();
+        QTest::newRow("not a JPEG") << QByteArray("BM this is no picture") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+        // 20000 x 20000 is a bitmap the disk may take, but an image of 1.6 GB held whole.
+        QTest::newRow("image beyond the ceiling")
+            << withFrameSize(baseline, 20000, 20000) << QStringLiteral("too large");
+    }
+
+    void imageFailsWhereTheBitmapDoes()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, reason);
+        writeFile(m_source, source);
+
+        QString message;
+        try {
+            loadJpegPicture(m_source);
+            QFAIL("no JpegError");
+        } catch (const JpegError &e) {
+            message = e.message();
+        }
+        QVERIFY2(!message.isEmpty() && message.contains(reason), qPrintable(message));
+        QVERIFY(loadUprightPicture(m_source).isNull());
+    }
+
+    void cmykImageIsLeftToQt()
+    {
+        writeFile(m_source, makeJpeg({16, 12, 4, false}));
+        QVERIFY(loadJpegPicture(m_source).isNull());
+        QCOMPARE(loadUprightPicture(m_source).size(), QSize(16, 12));
     }
 
     void failsAndKeepsOldBitmap_data()
