@@ -87,6 +87,17 @@ system_bus_config() { # ADDRESS
 CONF
 }
 # The closing line CTest's output is read for.
+marked() { # VAR VALUE: the processes whose environment holds VAR=VALUE, this shell aside
+  grep -lsz "^$1=$2\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "$$"
+}
+stop_marked() { # VAR VALUE: ends those processes, killing what is left after 3 s
+  local pids
+  pids=$(marked "$@")
+  [[ -n $pids ]] && kill $pids 2>/dev/null
+  for _ in $(seq 30); do pids=$(marked "$@"); [[ -z $pids ]] && break; sleep 0.1; done
+  [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
+}
+
 summary() {
   echo "$passed passed, $failed failed"
   ((failed == 0))

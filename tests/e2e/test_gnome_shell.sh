@@ -53,15 +53,8 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_
 export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland NO_AT_BRIDGE=1
 mkdir -p "$HOME" "$app/pics" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-ours() { # the processes carrying this run's marker
-  grep -lsz "^LUMIVA_GNOME_TEST=$work\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "$$"
-}
 cleanup() {
-  local pids
-  pids=$(ours)
-  [[ -n $pids ]] && kill $pids 2>/dev/null
-  for _ in $(seq 30); do pids=$(ours); [[ -z $pids ]] && break; sleep 0.1; done
-  [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
+  stop_marked LUMIVA_GNOME_TEST "$work"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -32,15 +32,8 @@ if ((EUID == 0)) && ! id "$user" >/dev/null 2>&1; then
   useradd --system --no-create-home --shell /usr/sbin/nologin "$user" || { echo "# could not add $user"; exit 1; }
   made_user=1
 fi
-ours() { # the processes carrying this run's marker
-  grep -lsz "^LUMIVA_SWAY_TEST=$work\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "$$"
-}
 cleanup() {
-  local pids
-  pids=$(ours)
-  [[ -n $pids ]] && kill $pids 2>/dev/null
-  for _ in $(seq 30); do pids=$(ours); [[ -z $pids ]] && break; sleep 0.1; done
-  [[ -n $pids ]] && kill -KILL $pids 2>/dev/null
+  stop_marked LUMIVA_SWAY_TEST "$work"
   rm -rf "$work"
   ((made_user)) && userdel "$user" 2>/dev/null
 }
