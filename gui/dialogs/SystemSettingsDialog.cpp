@@ -29,6 +29,11 @@ SystemSettingsDialog::SystemSettingsDialog(const DialogContext &context, QWidget
     setFont(dialogs::songTiFont(14));
     dialogs::fitLabelsToFonts(this);
     dialogs::fixWindow(this, 346, 297);
+    // The group's frame is as wide as the style draws it (Fusion 3 px, Windows 1 px): its
+    // fields line up with those placed by hand in the group above whatever the style.
+    QMargins margins = m_ui->monitorsLayout->contentsMargins();
+    margins.setLeft(m_ui->chkRawss->x() - m_ui->grpMonitors->contentsMargins().left());
+    m_ui->monitorsLayout->setContentsMargins(margins);
     m_ui->seInterval->setRange(kMinMinutes, kMaxMinutes);
 
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { saveSettings(); }); });
