@@ -5,6 +5,7 @@
 // monitors are two made-up ones, so the layout does not depend on the X server Wine runs on;
 // everything else goes to the system.
 
+#include "DesktopRegistry.h"
 #include "tests/support/TestSupport.h"
 #include "core/WallpaperEngine.h"
 #include "platform/windows/SystemParametersWallpaper.h"
@@ -43,26 +44,6 @@ private:
     DesktopWallpaper &m_system;
     QList<Monitor> m_monitors;
 };
-
-std::optional<QString> desktopValue(const wchar_t *name)
-{
-    wchar_t value[MAX_PATH + 1] = {};
-    DWORD size = sizeof value;
-    if (::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", name, RRF_RT_REG_SZ, nullptr, value,
-                       &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return QString::fromWCharArray(value);
-}
-
-void setDesktopValue(const wchar_t *name, const std::optional<QString> &value)
-{
-    if (!value) {
-        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", name);
-        return;
-    }
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", name, REG_SZ, win::wide(*value),
-                      DWORD((value->size() + 1) * sizeof(wchar_t)));
-}
 
 const QList<QColor> kColours = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
 

@@ -4,6 +4,7 @@
 // the placement each call leaves in the profile; the monitors against the system's own
 // metrics; a picture per monitor where the shell has IDesktopWallpaper.
 
+#include "DesktopRegistry.h"
 #include "platform/windows/SystemParametersWallpaper.h"
 #include "platform/windows/WinHandle.h"
 
@@ -45,26 +46,6 @@ bool writeBitmap(const QString &file)
     QFile f(file);
     return QDir().mkpath(QFileInfo(file).absolutePath()) && f.open(QIODevice::WriteOnly) &&
            f.write(smallBitmap()) == smallBitmap().size();
-}
-
-std::optional<QString> desktopValue(const wchar_t *name)
-{
-    wchar_t value[MAX_PATH + 1] = {};
-    DWORD size = sizeof value;
-    if (::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", name, RRF_RT_REG_SZ, nullptr, value,
-                       &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    return QString::fromWCharArray(value);
-}
-
-void setDesktopValue(const wchar_t *name, const std::optional<QString> &value)
-{
-    if (!value) {
-        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", name);
-        return;
-    }
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", name, REG_SZ, win::wide(*value),
-                      DWORD((value->size() + 1) * sizeof(wchar_t)));
 }
 
 QString profileWallpaper()

@@ -40,9 +40,9 @@ bool boolProperty(GVariant *properties, const char *name)
     return g_variant_lookup(properties, name, "b", &value) && value;
 }
 
-QString connectorOf(GVariant *spec) // (ssss): connector, vendor, product, serial
+QString connectorOf(GVariant *id) // (ssss): connector, vendor, product, serial
 {
-    const Variant connector = child(spec, 0);
+    const Variant connector = child(id, 0);
     return QString::fromUtf8(g_variant_get_string(connector.get(), nullptr));
 }
 
@@ -52,7 +52,7 @@ QHash<QString, QSize> currentModes(GVariant *monitors)
     QHash<QString, QSize> sizes;
     for (gsize i = 0, n = g_variant_n_children(monitors); i < n; ++i) {
         const Variant monitor = child(monitors, i);
-        const Variant spec = child(monitor.get(), 0);
+        const Variant id = child(monitor.get(), 0);
         const Variant modes = child(monitor.get(), 1);
         for (gsize m = 0, count = g_variant_n_children(modes.get()); m < count; ++m) {
             const Variant mode = child(modes.get(), m);
@@ -62,7 +62,7 @@ QHash<QString, QSize> currentModes(GVariant *monitors)
             gint32 width = 0, height = 0;
             g_variant_get_child(mode.get(), 1, "i", &width);
             g_variant_get_child(mode.get(), 2, "i", &height);
-            sizes.insert(connectorOf(spec.get()), QSize(width, height));
+            sizes.insert(connectorOf(id.get()), QSize(width, height));
         }
     }
     return sizes;
@@ -102,11 +102,11 @@ QList<Monitor> MutterMonitorsOf(GVariant *state)
         g_variant_get_child(logical.get(), 3, "u", &transform);
         g_variant_get_child(logical.get(), 4, "b", &primary);
         // Mirrored monitors share one logical monitor: the first one names it.
-        const Variant specs = child(logical.get(), 5);
-        if (g_variant_n_children(specs.get()) == 0)
+        const Variant ids = child(logical.get(), 5);
+        if (g_variant_n_children(ids.get()) == 0)
             continue;
-        const Variant spec = child(specs.get(), 0);
-        const QString name = connectorOf(spec.get());
+        const Variant id = child(ids.get(), 0);
+        const QString name = connectorOf(id.get());
         QSize size = modes.value(name);
         if (size.isEmpty() || scale <= 0)
             continue;
