@@ -23,6 +23,9 @@ namespace {
 constexpr auto kChangePicRandom = settingKey<bool>("ChangePicRandom");
 constexpr auto kCurrentIndex = settingKey<qint32>("CurrentIndex");
 constexpr auto kJpgCompressQuality = settingKey<qint32>("JpgCompressQuality");
+constexpr auto kNextPictureHotkey = textSettingKey("NextPictureHotkey");
+constexpr auto kPauseOnBattery = settingKey<bool>("PauseOnBattery");
+constexpr auto kPauseWhenFullScreen = settingKey<bool>("PauseWhenFullScreen");
 constexpr auto kPicChangeInterval = settingKey<qint32>("PicChangeInterval");
 constexpr auto kPicPerMonitor = settingKey<bool>("PicPerMonitor");
 constexpr auto kPicPosition = settingKey<qint32>("PicPosition");
@@ -87,6 +90,36 @@ std::optional<PicturePosition> Config::picPosition() const
 void Config::setPicPosition(std::optional<PicturePosition> position)
 {
     writeSetting(m_iniFile, kPicPosition, position ? qint32(*position) : kPicPosition.defaultValue);
+}
+
+QString Config::nextPictureHotkey() const
+{
+    return readSetting(m_iniFile, kNextPictureHotkey);
+}
+
+void Config::setNextPictureHotkey(const QString &key)
+{
+    writeSetting(m_iniFile, kNextPictureHotkey, key);
+}
+
+bool Config::pauseWhenFullScreen() const
+{
+    return readSetting(m_iniFile, kPauseWhenFullScreen);
+}
+
+void Config::setPauseWhenFullScreen(bool value)
+{
+    writeSetting(m_iniFile, kPauseWhenFullScreen, value);
+}
+
+bool Config::pauseOnBattery() const
+{
+    return readSetting(m_iniFile, kPauseOnBattery);
+}
+
+void Config::setPauseOnBattery(bool value)
+{
+    writeSetting(m_iniFile, kPauseOnBattery, value);
 }
 
 qint32 Config::rightBottomDate() const

@@ -39,6 +39,15 @@ public:
     // position reads as nullopt too.
     std::optional<PicturePosition> picPosition() const;
     void setPicPosition(std::optional<PicturePosition> position);
+    // The key combination that shows the next picture from anywhere on the desktop, in
+    // QKeySequence's portable text ("Ctrl+Alt+N"); empty for none.
+    QString nextPictureHotkey() const;
+    void setNextPictureHotkey(const QString &key);
+    // No automatic change while a full-screen window is in front, or while on battery.
+    bool pauseWhenFullScreen() const;
+    void setPauseWhenFullScreen(bool value);
+    bool pauseOnBattery() const;
+    void setPauseOnBattery(bool value);
     qint32 rightBottomDate() const;
     void setRightBottomDate(qint32 value);
     static qint32 today();

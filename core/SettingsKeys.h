@@ -18,14 +18,15 @@
 #include <type_traits>
 
 // How a value is stored: Bool as "1" or "0" (any integer other than 0 reads as true),
-// Integer as decimal text (read in the profile syntax IniFile::parseInteger takes).
-enum class SettingType { Bool, Integer };
+// Integer as decimal text (read in the profile syntax IniFile::parseInteger takes), Text as
+// it stands (a missing key reads as the empty text).
+enum class SettingType { Bool, Integer, Text };
 
 struct SettingRow {
     std::string_view section;
     std::string_view name;
     SettingType type;
-    qint32 defaultValue;   // 0 or 1 for Bool
+    qint32 defaultValue;   // 0 or 1 for Bool; 0 for Text, whose default is empty
 };
 
 inline constexpr std::array kSettingRows{
@@ -33,6 +34,9 @@ inline constexpr std::array kSettingRows{
     SettingRow{"System", "ChangePicRandom",    SettingType::Bool,    0},
     SettingRow{"System", "CurrentIndex",       SettingType::Integer, 0},    // the picture list's cursor
     SettingRow{"System", "JpgCompressQuality", SettingType::Integer, 80},
+    SettingRow{"System", "NextPictureHotkey",  SettingType::Text,    0},    // QKeySequence's portable text
+    SettingRow{"System", "PauseOnBattery",     SettingType::Bool,    0},    // no automatic change on battery
+    SettingRow{"System", "PauseWhenFullScreen", SettingType::Bool,   0},    // nor under a full-screen window
     SettingRow{"System", "PicChangeInterval",  SettingType::Integer, 60},   // minutes
     SettingRow{"System", "PicPerMonitor",      SettingType::Bool,    0},    // a picture of its own on each monitor
     SettingRow{"System", "PicPosition",        SettingType::Integer, -1},   // a PicturePosition; -1 the desktop's own
@@ -84,6 +88,25 @@ struct SettingKey {
     T defaultValue;
 };
 
+// A key whose value is text, empty when missing.
+struct TextSettingKey {
+    std::string_view section;
+    std::string_view name;
+};
+
+// The text key called name, looked up while compiling like settingKey().
+consteval TextSettingKey textSettingKey(std::string_view name)
+{
+    for (const SettingRow &row : kSettingRows) {
+        if (row.name != name)
+            continue;
+        if (row.type != SettingType::Text)
+            throw "the setting has another type";
+        return {row.section, row.name};
+    }
+    throw "no such setting";
+}
+
 // A row as a typed key; the row must be of T's type.
 template <typename T>
 constexpr SettingKey<T> settingKeyOf(const SettingRow &row)
@@ -119,7 +142,19 @@ inline qint32 readSetting(const IniFile &ini, const SettingKey<qint32> &key)
     return ini.readInteger(text(key.section), text(key.name), key.defaultValue);
 }
 
+inline QString readSetting(const IniFile &ini, const TextSettingKey &key)
+{
+    using settingskeys_detail::text;
+    return ini.readString(text(key.section), text(key.name)).value_or(QString());
+}
+
 // Throws IniFileError, as IniFile's writes do.
+inline void writeSetting(IniFile &ini, const TextSettingKey &key, const QString &value)
+{
+    using settingskeys_detail::text;
+    ini.writeString(text(key.section), text(key.name), value);
+}
+
 inline void writeSetting(IniFile &ini, const SettingKey<bool> &key, bool value)
 {
     using settingskeys_detail::text;

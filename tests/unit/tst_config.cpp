@@ -41,6 +41,10 @@ std::optional<ConfigAccess> configAccess(std::string_view key)
         {"JpgCompressQuality", {[](const Config &c) { return qint64(c.jpgCompressQuality()); }, {}}},
         {"PicChangeInterval", {[](const Config &c) { return c.picChangeIntervalMs() / 60000; },
                                [](Config &c, qint64 v) { c.setPicChangeIntervalMinutes(v); }}},
+        {"PauseOnBattery", {[](const Config &c) { return qint64(c.pauseOnBattery()); },
+                            [](Config &c, qint64 v) { c.setPauseOnBattery(v != 0); }}},
+        {"PauseWhenFullScreen", {[](const Config &c) { return qint64(c.pauseWhenFullScreen()); },
+                                 [](Config &c, qint64 v) { c.setPauseWhenFullScreen(v != 0); }}},
         {"PicPerMonitor", {[](const Config &c) { return qint64(c.picPerMonitor()); },
                            [](Config &c, qint64 v) { c.setPicPerMonitor(v != 0); }}},
         {"PicPosition", {[](const Config &c) { return positionNumber(c.picPosition()); },
@@ -200,8 +204,10 @@ private Q_SLOTS:
     void tableKeys_data()
     {
         QTest::addColumn<SettingRow>("row");
-        for (const SettingRow &row : kSettingRows)
-            QTest::newRow(latin1(row.name).constData()) << row;
+        for (const SettingRow &row : kSettingRows) {
+            if (row.type != SettingType::Text)   // textKeys() has those
+                QTest::newRow(latin1(row.name).constData()) << row;
+        }
     }
     void tableKeys()
     {
@@ -284,6 +290,35 @@ private Q_SLOTS:
         home.settings().setPicPosition(position < 0 ? std::nullopt : std::optional(PicturePosition(position)));
         QTEST(home.readFile(QStringLiteral("Wallpaper.ini")), "written");
         QCOMPARE(positionNumber(home.settings().picPosition()), position);
+    }
+
+    // The hotkey as the file holds it: missing or blank is none, the text reads as written.
+    void textKeys_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("hotkey");
+        QTest::newRow("no file") << QByteArray() << QString();
+        QTest::newRow("missing") << QByteArray("[System]\nPicPerMonitor=1\n") << QString();
+        QTest::newRow("blank") << QByteArray("[System]\nNextPictureHotkey=\n") << QString();
+        QTest::newRow("set") << QByteArray("[System]\nNextPictureHotkey=Ctrl+Alt+N\n") << QStringLiteral("Ctrl+Alt+N");
+        QTest::newRow("other case") << QByteArray("[system]\nnextpicturehotkey= Meta+F9 \n") << QStringLiteral("Meta+F9");
+    }
+    void textKeys()
+    {
+        QFETCH(QByteArray, ini);
+        TestHome home;
+        if (!ini.isNull())
+            home.writeFile(QStringLiteral("Wallpaper.ini"), ini);
+        QTEST(home.settings().nextPictureHotkey(), "hotkey");
+    }
+
+    void textKeyWrites()
+    {
+        TestHome home;
+        home.settings().setNextPictureHotkey(QStringLiteral("Ctrl+Shift+F12"));
+        QCOMPARE(home.readFile(QStringLiteral("Wallpaper.ini")), QByteArray("[System]\nNextPictureHotkey=Ctrl+Shift+F12\n"));
+        home.settings().setNextPictureHotkey(QString());
+        QCOMPARE(home.settings().nextPictureHotkey(), QString());
     }
 
     void intervalSurvivesBothWays_data()
