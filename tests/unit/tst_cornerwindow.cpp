@@ -4,6 +4,7 @@
 // and a page that fails or takes too long ends the showing without a window.
 #include "ad/CornerAdWindow.h"
 #include "ad/PageView.h"
+#include "tests/support/StandInPage.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -16,24 +17,6 @@ namespace {
 // 1024 x 768 with a panel of 30 at the bottom.
 const AdRequest kRequest{QStringLiteral("http://127.0.0.1:9/ad/WpRightBottomAd.asp?rnd=100"),
                          QRect(0, 0, 1024, 768), 30};
-
-class StandInPage : public PageView {
-public:
-    enum class OnLoad { Wait, FailAtOnce };
-    explicit StandInPage(OnLoad onLoad = OnLoad::Wait) : m_onLoad(onLoad) {}
-
-    void load() override
-    {
-        ++loads;
-        if (m_onLoad == OnLoad::FailAtOnce)
-            Q_EMIT failed(QStringLiteral("no browser"));
-    }
-
-    int loads = 0;
-
-private:
-    OnLoad m_onLoad;
-};
 
 // Ticks the slide by hand until the rest begins; the top edge after each tick.
 QList<int> slideToRest(CornerAdWindow &window)
