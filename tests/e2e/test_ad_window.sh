@@ -6,7 +6,10 @@
 #   - the window is a tool window (no taskbar entry, not kept on top) that slides up at the
 #     bottom right, rests on top of the panel showing the page, and is gone about five
 #     seconds later, together with the helper and every web engine process;
-#   - no second window the same day, neither from later ticks nor after a restart.
+#   - no second window the same day, neither from later ticks nor after a restart;
+#   - the helper on a page that does not load (a refused connection, an answer of 500 or 404
+#     with a body) never maps a window and ends by itself, long before its load bound; on a
+#     page that comes late its window appears only after the server's answer.
 # A screenshot taken while the window rests is kept as e2e_ad_window.png in the folder the
 # test runs in.
 #
@@ -225,5 +228,59 @@ sleep 1
 # --- the page was asked for once, with rnd=100 -------------------------------------------
 pages=$(grep -v '^/favicon' "$work/requests.log" || true)
 [[ $pages == "/ad/WpRightBottomAd.asp?rnd=100" ]] || fail "page requests: $(tr '\n' ' ' <<<"$pages")"
+
+# --- the helper alone, on pages that load late or not at all ----------------------------
+helper=$(dirname "$driver")/lumiva-wallpaper-ad
+[[ -x $helper ]] || fail "no helper beside the driver ($helper)"
+page="ad/WpRightBottomAd.asp?rnd=100"
+
+# Runs the helper on URL until it ends by itself, at most LIMIT ms, and watches for a window
+# of it being mapped; sets helper_status, helper_ms (how long it ran) and helper_seen (when
+# a window was first seen mapped, in ms since the epoch; 0: never).
+run_helper() {
+  local url=$1 limit=$2 pid started
+  started=$(now_ms)
+  "$helper" "$url" --screen "0,0,$screen_w,$screen_h" --taskbar $((screen_h - panel_y)) 2>"$work/helper.err" &
+  pid=$!
+  helper_seen=0
+  while alive "$pid"; do
+    if ((helper_seen == 0)) &&
+      [[ -n $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)$(xdotool search --onlyvisible --name '^Ad$' 2>/dev/null) ]]; then
+      helper_seen=$(now_ms)
+    fi
+    if (($(now_ms) - started > limit)); then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      fail "the helper on $url still runs after $limit ms"
+    fi
+    sleep 0.02
+  done
+  wait "$pid" && helper_status=0 || helper_status=$?
+  helper_ms=$(($(now_ms) - started))
+}
+
+# A port nobody listens on: bound for a moment and let go again.
+refused_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+while read -r name url; do
+  # Well within the helper's load bound of 30 s: these fail at once.
+  run_helper "$url" 20000
+  ((helper_seen == 0)) || fail "$name: a window appeared"
+  ((helper_status == 1)) || fail "$name: the helper ended with $helper_status ($(tr '\n' ' ' <"$work/helper.err"))"
+  say "$name: no window, the helper ended by itself after $helper_ms ms ($(grep -h '^lumiva-wallpaper-ad:' "$work/helper.err"))"
+done <<ROWS
+refused http://127.0.0.1:$refused_port/$page
+500 $base/status/500/$page
+404 $base/status/404/$page
+ROWS
+grep -q "^/status/500/" "$work/requests.log" && grep -q "^/status/404/" "$work/requests.log" ||
+  fail "the pages of status 500 and 404 were not asked for"
+
+# A page that comes three seconds late: the window follows the answer, then shows as usual.
+run_helper "$base/slow/3000/$page" 40000
+((helper_seen > 0)) || fail "late page: no window appeared"
+((helper_status == 0)) || fail "late page: the helper ended with $helper_status"
+read -r _ answered <"$work/requests.log.answered" || fail "late page: the server never answered"
+((helper_seen >= answered)) || fail "late page: the window appeared $((answered - helper_seen)) ms before the answer"
+say "late page: window $((helper_seen - answered)) ms after the answer, helper ran $helper_ms ms"
 
 say "PASS"

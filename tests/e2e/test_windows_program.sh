@@ -13,11 +13,10 @@
 #     (read by the plugins and libheif.dll shipped in the folder) hands the desktop the
 #     program's Wallpaper.bmp, each time that photo upright;
 #   - "退出程序" ends it, and Wine has no process of it left;
-#   - the installed corner window helper slides its window up at the bottom right of the
-#     work area, rests there about five seconds and ends. The page itself cannot be seen:
-#     Debian's Wine has no Gecko, so the browser control shows nothing here.
-# Screenshots of the menu and of the resting corner window are kept in the folder the test
-# runs in (e2e_windows_menu.png, e2e_windows_ad.png).
+#   - the installed corner window helper, on a page that cannot be loaded, ends by itself
+#     without ever showing its window. (Debian's Wine has no Gecko, so no page loads here:
+#     the window's place and slide are tst_wincornerwindow's, on a stand-in page.)
+# A screenshot of the menu is kept in the folder the test runs in (e2e_windows_menu.png).
 #
 # Usage: test_windows_program.sh BUILD-WINDOWS/LumivaWallpaper-VERSION-setup.exe
 set -uo pipefail
@@ -169,79 +168,34 @@ panel_y=$((area_y + area_h))
 echo "# screen ${screen_w}x$screen_h, work area ends at $panel_y"
 
 ad_window() { x xdotool search --name '^Ad$' 2>/dev/null | head -n 1; }
-frame_geometry() { # "X Y W H" of the window with the frame the window manager adds (Wine
-  local info x y w h l=0 r=0 t=0 b=0 ext # draws the frame of a tool window itself: 0)
-  info=$(x xwininfo -id "$1" 2>/dev/null) || return 1
-  x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")
-  w=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
-  h=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
-  ext=$(x xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
-  if [[ $ext =~ =\ ([0-9]+),\ ([0-9]+),\ ([0-9]+),\ ([0-9]+) ]]; then
-    l=${BASH_REMATCH[1]} r=${BASH_REMATCH[2]} t=${BASH_REMATCH[3]} b=${BASH_REMATCH[4]}
-  fi
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+alive() { # PID: running, not a zombie waiting to be reaped
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [[ ${stat%% *} != Z ]]
 }
 
-url="http://127.0.0.1:9/ad/WpRightBottomAd.asp?rnd=100"   # nothing listens there
+# Nothing listens on port 9: the browser control reports the navigation error, and the helper
+# ends without ever showing its window (its place and slide: tst_wincornerwindow, on a page
+# that loads). Watched past the helper's load bound of 30 s.
+url="http://127.0.0.1:9/ad/WpRightBottomAd.asp?rnd=100"
 w wine "$folder/lumiva-wallpaper-ad.exe" "$url" --screen "0,0,$screen_w,$screen_h" \
   --taskbar $((screen_h - panel_y)) >"$work/ad.log" 2>&1 &
-win=""
-deadline=$(($(now_ms) + 60000))
-until win=$(ad_window) && [[ -n $win ]]; do
-  (($(now_ms) < deadline)) || break
+ad_pid=$!
+started=$(now_ms) seen=""
+while alive "$ad_pid" && (($(now_ms) - started < 40000)); do
+  [[ -z $seen && -n $(ad_window) ]] && seen=$(ad_window)
   sleep 0.02
 done
-check "the corner window appears" test -n "$win"
-if [[ -n $win ]]; then
-  state=$(x xprop -id "$win" _NET_WM_STATE)
-  check "it has no taskbar entry (a tool window)" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$state"
-  check "it is not kept on top" sh -c '! grep -q _NET_WM_STATE_ABOVE' <<<"$state"
-
-  # Follow it from its start below the work area until it has not moved for 0.6 s (it moves
-  # every 0.1 s while it slides). Before that the window manager may show it once where it
-  # fits on the screen, as it does with any window mapped off the screen: not yet the slide.
-  first="" last="" last_change=$(now_ms) moved_down="" rested=""
-  deadline=$(($(now_ms) + 30000))
-  while (($(now_ms) < deadline)); do
-    geo=$(frame_geometry "$win") || break
-    read -r _ y_now _ h_now <<<"$geo"
-    if [[ -z $first ]]; then
-      ((y_now + h_now > panel_y)) && first=$geo last=$geo last_change=$(now_ms)
-    elif [[ $geo != "$last" ]]; then
-      read -r _ y_prev _ _ <<<"$last"
-      ((y_now <= y_prev)) || moved_down="$last -> $geo"
-      last=$geo last_change=$(now_ms)
-    elif (($(now_ms) - last_change >= 600)); then
-      rested=1
-      break
-    fi
-    sleep 0.02
-  done
-  rest_since=$last_change
-  check "it starts below the work area, at the screen's bottom edge" test -n "$first"
-  read -r x y width height <<<"${last:-0 0 0 0}"
-  echo "# corner window first seen below the work area at ${first:-never}, rests at x=$x y=$y ${width}x$height"
-  check "it comes to rest" test -n "$rested"
-  check "it only ever moves up${moved_down:+ (moved down: $moved_down)}" test -z "$moved_down"
-  # Qt places it by the frame Windows 10 and 11 show, whose side borders are invisible
-  # there; Wine draws them (2 px each side), so here the drawn frame may overhang by 4 px.
-  check "it rests flush with the screen's right edge (right edge $((x + width)))" \
-    test $((x + width)) -ge "$screen_w" -a $((x + width)) -le $((screen_w + 4))
-  check "it rests on top of the panel (bottom $((y + height)), panel top $panel_y)" \
-    test $((y + height)) -le "$panel_y" -a $((y + height)) -gt $((panel_y - 10))
-  # The client area is 202 x 137; the small caption and the borders come on top.
-  check "its size is 202 x 137 and a tool window's frame (${width}x$height)" \
-    test "$width" -ge 202 -a "$width" -le 222 -a "$height" -ge 137 -a "$height" -le 177
-  "$td" screenshot "$D" "$work/ad.png"
-  cp "$work/ad.png" "$keep/e2e_windows_ad.png" 2>/dev/null
-  gone_window() { [[ -z $(ad_window) ]]; }
-  eventually 15 gone_window
-  closed_after=$(($(now_ms) - rest_since))
-  check "it closes about five seconds after it came to rest ($closed_after ms)" \
-    test "$closed_after" -ge 4000 -a "$closed_after" -le 9000
-fi
-check "the helper ends with its window" eventually 10 gone lumiva-wallpaper-ad.exe
+ran=$(($(now_ms) - started)) ended=1
+alive "$ad_pid" && ended=""
+check "the helper ends by itself on a page that cannot be loaded ($ran ms)" test -n "$ended"
+kill "$ad_pid" 2>/dev/null
+wait "$ad_pid"
+ad_status=$?
+check "and says so in its exit status ($ad_status)" test "$ad_status" = 1
+check "no corner window appeared" test -z "$seen"
+check "the helper's processes have ended" eventually 10 gone lumiva-wallpaper-ad.exe
 check "and Wine has nothing of it left (wineserver -w)" wine_idle 30
 [[ -s $work/ad.log ]] && sed 's/^/# helper: /' "$work/ad.log"
 

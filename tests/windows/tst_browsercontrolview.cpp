@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The corner window's page on Windows: the browser control's container (ATL's "AtlAxWin"
 // window) lives inside the shown window, fills the page's area, follows its size and goes
-// with the window. Needs the real windows platform: the container is a native child window.
-// (Under Wine the control itself shows nothing: there is no Gecko.)
+// with the window; a page that cannot be loaded is reported and shows no window. Needs the
+// real windows platform: the container is a native child window. (Under Wine the control
+// itself shows nothing: there is no Gecko.)
 #include "ad/BrowserControlView.h"
 #include "ad/CornerAdWindow.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -33,9 +35,11 @@ QSize devicePixels(const QWidget *widget)
     return QSize(qRound(widget->width() * ratio), qRound(widget->height() * ratio));
 }
 
-// The page view of a shown corner window, with its container.
+// The page view of a shown corner window, with its container: made when loading starts,
+// shown here whatever the page did.
 BrowserControlView *shownView(CornerAdWindow &window)
 {
+    window.start();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return nullptr;
@@ -72,6 +76,25 @@ private Q_SLOTS:
         window.setFixedSize(300, 200);
         QTRY_COMPARE(clientSize(view->container()), devicePixels(view));
         QCOMPARE(view->size(), QSize(300, 200));
+    }
+
+    void aPageThatCannotLoadShowsNoWindow()
+    {
+        // Nothing listens on port 9: the control reports a navigation error, and the window
+        // ends the showing without ever being shown.
+        CornerAdWindow window(kRequest);
+        auto *view = qobject_cast<BrowserControlView *>(window.view);
+        QVERIFY(view);
+        QSignalSpy loaded(view, &PageView::loaded);
+        QSignalSpy failed(view, &PageView::failed);
+        QSignalSpy finished(&window, &CornerAdWindow::finished);
+        window.start();
+        QVERIFY2(view->container(), "no browser control container: atl.dll or its window class missing");
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(!window.pageShown());
+        QVERIFY(!IsWindowVisible(reinterpret_cast<HWND>(window.winId())));
     }
 
     void containerGoesWithTheWindow()
