@@ -318,6 +318,8 @@ private Q_SLOTS:
     void hyprlandTellsHyprpaperAndKeepsConfig();
     void hyprlandRefusal();
     void hyprlandLeavesAnUnreadableConfig();
+    void hyprlandConfigThroughLink_data();
+    void hyprlandConfigThroughLink();
     void hyprlandConfigLines_data();
     void hyprlandConfigLines();
     void hyprlandEachMonitor_data();
@@ -810,6 +812,44 @@ void TstDesktopStandIns::hyprlandLeavesAnUnreadableConfig()
     QCOMPARE(ReadAll(config), mine);
     QCOMPARE(QDir(m_home.configHome() + QStringLiteral("/hypr")).entryList(QDir::Files),
              QStringList{QStringLiteral("hyprpaper.conf")});
+}
+
+// hyprpaper.conf as a link (to a dotfiles folder): updated through it and kept a link; a link
+// to nothing is the user's too and stays as it is. What a crash left beside it goes.
+void TstDesktopStandIns::hyprlandConfigThroughLink_data()
+{
+    QTest::addColumn<bool>("targetThere");
+    QTest::newRow("to a file") << true;
+    QTest::newRow("dangling") << false;
+}
+
+void TstDesktopStandIns::hyprlandConfigThroughLink()
+{
+    QFETCH(bool, targetThere);
+    const Hyprctl hyprctl(m_home);
+    const QString folder = m_home.path(QStringLiteral("linked-hypr"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/dotfiles")));
+    const QString target = folder + QStringLiteral("/dotfiles/hyprpaper.conf");
+    const QString config = folder + QStringLiteral("/hyprpaper.conf");
+    const QByteArray mine("ipc = on\n");
+    if (targetThere) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(mine);
+    }
+    QVERIFY(QFile::link(QStringLiteral("dotfiles/hyprpaper.conf"), config));
+    const QString stale = config + QStringLiteral(".tmp-Ab12Cd");
+    QVERIFY(QFile(stale).open(QIODevice::WriteOnly));
+
+    const QString file = picture(QStringLiteral("linked.bmp"), qRgb(3, 3, 3));
+    QVERIFY(HyprlandWallpaper(config).setWallpaper(file));
+    QCOMPARE(hyprctl.calls().size(), 3);
+    QCOMPARE(QFileInfo(config).symLinkTarget(), target);
+    QCOMPARE(QFileInfo::exists(target), targetThere);
+    if (targetThere)
+        QCOMPARE(ReadAll(target), mine + HyprlandWallpaper::updatedConfig({}, {file}, {QLatin1Char(',') + file}));
+    QVERIFY(!QFileInfo::exists(stale));
 }
 
 void TstDesktopStandIns::hyprlandConfigLines_data()

@@ -143,6 +143,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         int kills = 0;
+        qsizetype leftByKills = 0;   // each start of the writer removes those of the kill before
         // Bounded by count and by time; a slow machine (or a sanitizer build) makes fewer.
         while (kills < 200 && clock.elapsed() < 45000) {
             QProcess process;
@@ -152,6 +153,7 @@ private Q_SLOTS:
             process.kill();   // SIGKILL: no destructor, no flush
             QVERIFY(process.waitForFinished());
             ++kills;
+            leftByKills += temporaries(home).size();
 
             for (const FileVersions &file : m_files) {
                 const QString name = home + QLatin1Char('/') + file.name;
@@ -169,8 +171,9 @@ private Q_SLOTS:
         }
 
         const QStringList leftovers = temporaries(home);
-        qInfo("%d kills in %lld ms (a round of saves takes %lld ms); temporary files left by them: %lld",
-              kills, clock.elapsed(), round, qint64(leftovers.size()));
+        qInfo("%d kills in %lld ms (a round of saves takes %lld ms); temporary files left by them: %lld, "
+              "by the last: %lld",
+              kills, clock.elapsed(), round, qint64(leftByKills), qint64(leftovers.size()));
         // The next start takes them away, and only them.
         QProcess start;
         start.start(writer(), {home});
