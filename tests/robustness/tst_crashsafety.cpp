@@ -143,7 +143,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         int kills = 0;
-        qsizetype leftByKills = 0;   // each start of the writer removes those of the kill before
+        std::set<QString> leftByKills;   // each start of the writer removes those of the kill before
         // Bounded by count and by time; a slow machine (or a sanitizer build) makes fewer.
         while (kills < 200 && clock.elapsed() < 45000) {
             QProcess process;
@@ -153,7 +153,8 @@ private Q_SLOTS:
             process.kill();   // SIGKILL: no destructor, no flush
             QVERIFY(process.waitForFinished());
             ++kills;
-            leftByKills += temporaries(home).size();
+            for (const QString &name : temporaries(home))
+                leftByKills.insert(name);
 
             for (const FileVersions &file : m_files) {
                 const QString name = home + QLatin1Char('/') + file.name;
@@ -173,7 +174,7 @@ private Q_SLOTS:
         const QStringList leftovers = temporaries(home);
         qInfo("%d kills in %lld ms (a round of saves takes %lld ms); temporary files left by them: %lld, "
               "by the last: %lld",
-              kills, clock.elapsed(), round, qint64(leftByKills), qint64(leftovers.size()));
+              kills, clock.elapsed(), round, qint64(leftByKills.size()), qint64(leftovers.size()));
         // The next start takes them away, and only them.
         QProcess start;
         start.start(writer(), {home});
