@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,7 +172,7 @@ QString temporaryOwner(const QString &name)
     if (infixAt <= 0 || QStringView(name).mid(infixAt, kTempInfix.size()) != kTempInfix)
         return {};
     for (QChar c : QStringView(name).last(kTempLetterCount))
-        if (c.unicode() >= 128 || !std::strchr(kTempLetters, char(c.unicode())))
+        if (!QLatin1String(kTempLetters).contains(c))
             return {};
     return name.left(infixAt);
 }

@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 
@@ -229,7 +228,7 @@ QString temporaryOwner(const QString &name)
     if (infixAt <= 0 || QStringView(name).mid(infixAt, kTempInfix.size()) != kTempInfix)
         return {};
     for (QChar c : QStringView(name).last(kTempLetterCount))
-        if (c.unicode() >= 128 || !std::strchr(kTempLetters, char(c.unicode())))
+        if (!QLatin1String(kTempLetters).contains(c))
             return {};
     return name.left(infixAt);
 }

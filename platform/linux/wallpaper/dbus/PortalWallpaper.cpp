@@ -14,7 +14,6 @@
 #include <QThread>
 
 #include <functional>
-
 #include <optional>
 
 const QString PortalWallpaper::Service = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -198,6 +197,7 @@ QList<Monitor> PortalWallpaper::monitors()
 
 bool PortalWallpaper::setWallpaper(const QString &file)
 {
+    m_answerPending = false;
     if (!(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
         qCDebug(lcWallpaper) << "portal: the bus cannot pass file descriptors";
         return false;
@@ -215,7 +215,6 @@ bool PortalWallpaper::setWallpaper(const QString &file)
     });
     const bool listeningLate = m_bus.connect(Service, request, RequestInterface, QStringLiteral("Response"), late.get(),
                                              SLOT(response(uint,QVariantMap)));
-    m_answerPending = false;
 
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("SetWallpaperFile"));
     // Desktop and lock screen alike, and no confirmation dialog in the middle of a timer tick.
