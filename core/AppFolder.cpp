@@ -3,11 +3,15 @@
 
 #include "base/FolderPath.h"
 
+#include "core/PictureListFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 QString appFolderFor(const QString &exeFolder, const ProgramFolders &folders)
 {
@@ -29,4 +33,34 @@ void prepareAppFolder(const QString &appFolder, const QString &exeFolder)
         if (!QFileInfo::exists(pictures + name))
             QFile::copy(withTrailingSlash(exeFolder) + QStringLiteral("Wallpaper/") + name, pictures + name);
     }
+}
+
+namespace {
+
+// "Wallpaper2.bmp" and on: the bitmaps of the other monitors, named after the first one.
+bool isMonitorBitmap(const QString &name, const QFileInfo &first)
+{
+    const QString base = first.completeBaseName();
+    const QString suffix = QLatin1Char('.') + first.suffix();
+    if (name.size() <= base.size() + suffix.size() || !name.startsWith(base) || !name.endsWith(suffix))
+        return false;
+    const QStringView number = QStringView(name).mid(base.size(), name.size() - base.size() - suffix.size());
+    if (number.front() == QLatin1Char('0'))
+        return false;
+    bool ok = false;
+    return std::all_of(number.begin(), number.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })
+        && number.toInt(&ok) >= 2 && ok;
+}
+
+} // namespace
+
+int removeStaleTemporaries(const QString &appFolder)
+{
+    const ProgramFiles files = ProgramFiles::in(appFolder);
+    const QString settings = QStringLiteral("Wallpaper.ini");
+    const QString list = QFileInfo(files.pictureList).fileName();
+    const QFileInfo bitmap(files.bitmap);
+    return fs::removeStaleTemporaries(appFolder, [&](const QString &name) {
+        return name == settings || name == list || name == bitmap.fileName() || isMonitorBitmap(name, bitmap);
+    });
 }

@@ -15,3 +15,7 @@ QString appFolderFor(const QString &exeFolder, const ProgramFolders &folders);
 // Makes a data folder ready: creates it and, on its first use (no picture list yet), copies
 // the first-start pictures missing from exeFolder's "Wallpaper/". Never overwrites a picture.
 void prepareAppFolder(const QString &appFolder, const QString &exeFolder);
+// Removes what saves cut short by a crash or a power loss left beside the program's own files
+// in appFolder (the settings, the picture list, the bitmaps): their temporaries, and nothing
+// else. For the start, before anything is saved. Returns how many went.
+int removeStaleTemporaries(const QString &appFolder);

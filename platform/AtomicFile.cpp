@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -15,13 +16,36 @@ namespace fs {
 
 namespace {
 
-// A link is followed, so the file it points at is replaced and the link stays.
+constexpr int kMaxLinks = 40;   // as the kernel follows in one path
+
+QByteArray folderOf(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
+}
+
+// The file a chain of links ends at, whether or not it exists, so that a save goes through
+// the links and they stay (a link to a drive not mounted yet is not replaced by a new file).
+// Empty, with errno set, for a chain that does not end (ELOOP) or a link that cannot be read.
 QByteArray resolvedTarget(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
-        return QFile::encodeName(info.canonicalFilePath());
-    return QFile::encodeName(fileName);
+    QByteArray path = QFile::encodeName(fileName);
+    for (int depth = 0; depth <= kMaxLinks; ++depth) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;   // a file, or a name not there (yet): what the save creates
+        QByteArray target(qMax<qsizetype>(st.st_size, 255) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (n < 0 || n >= target.size()) {
+            if (n >= 0)
+                errno = EAGAIN;   // the link grew meanwhile
+            return {};
+        }
+        target.truncate(n);
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    errno = ELOOP;
+    return {};
 }
 
 mode_t modeFor(const QByteArray &target)
@@ -34,11 +58,9 @@ mode_t modeFor(const QByteArray &target)
     return 0666 & ~mask;
 }
 
-QByteArray folderOf(const QByteArray &target)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
-}
+constexpr char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr QLatin1String kTempInfix(".tmp-");
+constexpr qsizetype kTempLetterCount = 6;
 
 QByteArray procFdPath(int fd)
 {
@@ -81,9 +103,11 @@ bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
 TempFile::TempFile(const QString &target)
     : m_target(resolvedTarget(target))
 {
+    if (m_target.isEmpty())
+        return;
     m_fd = openAnonymous(m_target);
     if (m_fd < 0) {
-        m_tempName = m_target + ".tmp-XXXXXX";
+        m_tempName = m_target + ".tmp-XXXXXX";   // mkostemp's letters are kTempLetters
         m_fd = ::mkostemp(m_tempName.data(), O_CLOEXEC);
     }
     if (m_fd >= 0)
@@ -104,11 +128,10 @@ TempFile::~TempFile()
 // Gives the unnamed file a name beside the target, for the rename.
 bool TempFile::linkAnonymous()
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 16; ++attempt) {
-        QByteArray name = m_target + ".tmp-";
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
+        QByteArray name = m_target + QByteArray(kTempInfix.data(), kTempInfix.size());
+        for (int i = 0; i < kTempLetterCount; ++i)
+            name += kTempLetters[QRandomGenerator::system()->bounded(int(sizeof kTempLetters) - 1)];
         if (::linkat(AT_FDCWD, procFdPath(m_fd).constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_tempName = name;
             return true;
@@ -141,6 +164,43 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &content)
 {
     TempFile temp(fileName);
     return temp.isOpen() && writeAllAt(temp.fd(), content.constData(), content.size(), 0) && temp.commit();
+}
+
+QString temporaryOwner(const QString &name)
+{
+    const qsizetype infixAt = name.size() - kTempLetterCount - kTempInfix.size();
+    if (infixAt <= 0 || QStringView(name).mid(infixAt, kTempInfix.size()) != kTempInfix)
+        return {};
+    for (QChar c : QStringView(name).last(kTempLetterCount))
+        if (!QLatin1String(kTempLetters).contains(c))
+            return {};
+    return name.left(infixAt);
+}
+
+int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &)> &isOwnFile)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString owner = temporaryOwner(name);
+        if (owner.isEmpty() || !isOwnFile(owner))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+int removeStaleTemporaries(const QStringList &files)
+{
+    int removed = 0;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        removed += removeStaleTemporaries(info.absolutePath(), [own = info.fileName()](const QString &name) { return name == own; });
+    }
+    return removed;
 }
 
 } // namespace fs

@@ -13,12 +13,27 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace fs {
 
 // Returns false, with the old file untouched and no temporary file left, when any step fails;
-// errno then tells why.
+// errno then tells why. A link is written through: the file it ends at is replaced, whether it
+// exists or not, and the link stays; a chain of links that does not end fails (ELOOP).
 bool writeFileAtomically(const QString &fileName, const QByteArray &content);
+
+// What a save cut short by a crash or a power loss leaves: the temporary file, named after its
+// target plus ".tmp-" and six letters. For the file name of such a temporary the name of its
+// target; empty for any other name.
+QString temporaryOwner(const QString &name);
+// Removes the temporaries left in folder for the files isOwnFile accepts (by name): regular
+// files only, never a link or a folder, and no other name. Returns how many went. Only for
+// files no other process is saving at the moment.
+int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &name)> &isOwnFile);
+// The same beside each of files (the temporaries of exactly these files).
+int removeStaleTemporaries(const QStringList &files);
 
 // Writes all of data at offset, retrying short writes and interrupted calls.
 bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset);

@@ -20,4 +20,8 @@ public:
     virtual int runTimes() = 0;
     // Throws SessionStoreError on failure.
     virtual void setRunTimes(int value) = 0;
+
+    // Removes what saves of the store's files cut short by a crash left behind (where it keeps
+    // files). For the start, before anything is saved.
+    virtual void removeStaleTemporaries() {}
 };

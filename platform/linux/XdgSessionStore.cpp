@@ -195,6 +195,11 @@ void XdgSessionStore::setAutoRun(bool on, const QString &exePath)
     writeAtomically(file, content.toUtf8(), kEntryName);
 }
 
+void XdgSessionStore::removeStaleTemporaries()
+{
+    fs::removeStaleTemporaries({autostartFile(), runTimesFile()});
+}
+
 int XdgSessionStore::runTimes()
 {
     // The folder exists from the first read on, like a registry key opened with "create".

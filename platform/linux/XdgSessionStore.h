@@ -14,6 +14,7 @@ public:
     void setAutoRun(bool on, const QString &exePath) override;
     int runTimes() override;
     void setRunTimes(int value) override;
+    void removeStaleTemporaries() override;
 
     QString autostartFile() const;
     QString runTimesFile() const;

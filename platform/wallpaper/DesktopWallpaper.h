@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 // How a picture fills its monitor. The numbers are stored in "Wallpaper.ini".
 enum class PicturePosition {
     Fill = 0,    // scaled to cover the monitor, centred, the rest cropped
@@ -65,4 +67,13 @@ public:
     // One picture of the whole virtual screen's size (the bounding box of monitors()), shown
     // with the desktop's spanning mode: each monitor shows its own part.
     virtual bool setSpannedWallpaper(const QString &file) { return setWallpaper(file); }
+
+    // Where the desktop may answer a change after the call returned (the portal asks the
+    // user first): whether the last change that returned true still awaits its answer. That
+    // answer goes to the handler given to setLateAnswer, with the file of that change and
+    // whether the desktop shows it (false also once a later change has replaced it unanswered).
+    // A change that returns false or with no answer pending gets no late answer.
+    using LateAnswer = std::function<void(const QString &file, bool shown)>;
+    virtual bool answerPending() const { return false; }
+    virtual void setLateAnswer(LateAnswer) {}
 };

@@ -46,19 +46,37 @@ void setErrnoFromLastError()
     case ERROR_INVALID_HANDLE:
         errno = EBADF;
         break;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        errno = ELOOP;
+        break;
     default:
         errno = EIO;
     }
 }
 
-// A link is followed, so the file it points at is replaced and the link stays.
+constexpr int kMaxLinks = 40;
+
+// The file a chain of links ends at, whether or not it exists, so that a save goes through
+// the links and they stay (a link to a drive not attached yet is not replaced by a new file).
+// Empty, with the last error set, for a chain that does not end.
 QString resolvedTarget(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (info.isSymbolicLink() && !info.canonicalFilePath().isEmpty())
-        return QDir::toNativeSeparators(info.canonicalFilePath());
-    return QDir::toNativeSeparators(info.absoluteFilePath());
+    QFileInfo info(fileName);
+    for (int depth = 0; depth <= kMaxLinks; ++depth) {
+        if (!info.isSymbolicLink())
+            return QDir::toNativeSeparators(info.absoluteFilePath());
+        const QString target = info.symLinkTarget();   // absolute, also for a target not there
+        if (target.isEmpty())
+            break;
+        info.setFile(target);
+    }
+    ::SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+    return {};
 }
+
+constexpr char kTempLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr QLatin1String kTempInfix(".tmp-");
+constexpr qsizetype kTempLetterCount = 6;
 
 // Windows refuses to move a file over a read-only one; Wine renames over it all the same.
 // Asking first keeps the user's read-only file on both (with the error Windows gives).
@@ -86,11 +104,10 @@ bool setDeletePending(HANDLE file, bool pending)
 // A new file of a free name; the handle may delete it, so that it can be marked for deletion.
 win::UniqueHandle createTemporary(const QString &target, QString &name)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = target + QStringLiteral(".tmp-");
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)]);
+        name = target + kTempInfix;
+        for (int i = 0; i < kTempLetterCount; ++i)
+            name += QLatin1Char(kTempLetters[QRandomGenerator::system()->bounded(int(sizeof kTempLetters) - 1)]);
         win::UniqueHandle file = win::adoptFile(::CreateFileW(
             win::wide(name), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -133,6 +150,10 @@ bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
 TempFile::TempFile(const QString &target)
     : m_target(resolvedTarget(target))
 {
+    if (m_target.isEmpty()) {
+        setErrnoFromLastError();
+        return;
+    }
     win::UniqueHandle file = createTemporary(m_target, m_tempName);
     if (!file) {
         setErrnoFromLastError();
@@ -199,6 +220,46 @@ bool writeFileAtomically(const QString &fileName, const QByteArray &content)
 {
     TempFile temp(fileName);
     return temp.isOpen() && writeAllAt(temp.fd(), content.constData(), content.size(), 0) && temp.commit();
+}
+
+QString temporaryOwner(const QString &name)
+{
+    const qsizetype infixAt = name.size() - kTempLetterCount - kTempInfix.size();
+    if (infixAt <= 0 || QStringView(name).mid(infixAt, kTempInfix.size()) != kTempInfix)
+        return {};
+    for (QChar c : QStringView(name).last(kTempLetterCount))
+        if (!QLatin1String(kTempLetters).contains(c))
+            return {};
+    return name.left(infixAt);
+}
+
+int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &)> &isOwnFile)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString owner = temporaryOwner(name);
+        if (owner.isEmpty() || !isOwnFile(owner))
+            continue;
+        const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+        const DWORD attributes = ::GetFileAttributesW(win::wide(path));
+        if (attributes == INVALID_FILE_ATTRIBUTES
+            || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        if (::DeleteFileW(win::wide(path)))
+            ++removed;
+    }
+    return removed;
+}
+
+int removeStaleTemporaries(const QStringList &files)
+{
+    int removed = 0;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        removed += removeStaleTemporaries(info.absolutePath(), [own = info.fileName()](const QString &name) { return name == own; });
+    }
+    return removed;
 }
 
 } // namespace fs

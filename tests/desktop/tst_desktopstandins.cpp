@@ -156,7 +156,8 @@ class Portal : public QObject, protected QDBusContext {
 public:
     static constexpr int NoAnswer = -1; // a question to the user still open
 
-    explicit Portal(int answer = 0) : m_answer(answer) {}
+    // delayMs: how long after the reply the outcome comes (a user taking time to answer).
+    explicit Portal(int answer = 0, int delayMs = 0) : m_answer(answer), m_delayMs(delayMs) {}
     uint version() const { return 1; }
 public Q_SLOTS:
     QDBusObjectPath SetWallpaperFile(const QString &parent, const QDBusUnixFileDescriptor &fd, const QVariantMap &options)
@@ -173,7 +174,7 @@ public Q_SLOTS:
         const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
         if (m_answer != NoAnswer) {
             // After the reply has gone, as the portal's worker thread sends it.
-            QTimer::singleShot(0, this, [bus = connection(), request, answer = uint(m_answer)] {
+            QTimer::singleShot(m_delayMs, this, [bus = connection(), request, answer = uint(m_answer)] {
                 QDBusMessage response = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
                                                                    QStringLiteral("Response"));
                 response << answer << QVariantMap();
@@ -185,6 +186,7 @@ public Q_SLOTS:
 
 private:
     int m_answer;
+    int m_delayMs;
 };
 
 // A portal that knows other interfaces only.
@@ -313,11 +315,16 @@ private Q_SLOTS:
     void portalHandsTheFile();
     void portalOutcome_data();
     void portalOutcome();
+    void portalLateAnswer_data();
+    void portalLateAnswer();
+    void portalUnansweredChanges();
     void portalAvailable();
 
     void hyprlandTellsHyprpaperAndKeepsConfig();
     void hyprlandRefusal();
     void hyprlandLeavesAnUnreadableConfig();
+    void hyprlandConfigThroughLink_data();
+    void hyprlandConfigThroughLink();
     void hyprlandConfigLines_data();
     void hyprlandConfigLines();
     void hyprlandEachMonitor_data();
@@ -643,17 +650,20 @@ void TstDesktopStandIns::portalOutcome_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("oldKept");
 
-    QTest::newRow("done") << 0 << true;
-    QTest::newRow("the user said no") << 1 << false;
-    QTest::newRow("refused") << 2 << false;
-    QTest::newRow("a question still open") << int(Portal::NoAnswer) << true;
+    QTest::newRow("done") << 0 << true << false;
+    QTest::newRow("the user said no") << 1 << false << true;
+    QTest::newRow("refused") << 2 << false << true;
+    // Both: the desktop still shows the old one, and may show the new one once answered.
+    QTest::newRow("a question still open") << int(Portal::NoAnswer) << true << true;
 }
 
 void TstDesktopStandIns::portalOutcome()
 {
     QFETCH(int, answer);
     QFETCH(bool, taken);
+    QFETCH(bool, oldKept);
 
     recorder.take(); // what an earlier row left when it failed
     const QString copies = m_home.dataHome() + QStringLiteral("/copies");
@@ -674,10 +684,97 @@ void TstDesktopStandIns::portalOutcome()
     QCOMPARE(fresh(std::make_unique<PortalWallpaper>(*m_client, 200))->setWallpaper(file), taken);
     QCOMPARE(recorder.take().size(), 2);
 
-    const QStringList left = QDir(copies).entryList(QDir::Files);
+    QStringList contents;
+    for (const QString &name : QDir(copies).entryList(QDir::Files, QDir::Name))
+        contents << QString::fromLatin1(ReadAll(copies + QLatin1Char('/') + name).toHex());
+    QStringList expected;
+    if (oldKept)
+        expected << QString::fromLatin1(red.toHex());
+    if (taken)
+        expected << QString::fromLatin1(ReadAll(file).toHex());
+    QCOMPARE(contents, expected);
+}
+
+// The portal's outcome after the wait (the user took time to answer): until then the copy the
+// desktop shows and the new one both stay; then the one the answer leaves on screen stays.
+void TstDesktopStandIns::portalLateAnswer_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("newShown");
+
+    QTest::newRow("late yes") << 0 << true;
+    QTest::newRow("late no from the user") << 1 << false;
+    QTest::newRow("late refusal (the portal's own time-out)") << 2 << false;
+}
+
+void TstDesktopStandIns::portalLateAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, newShown);
+
+    recorder.take();
+    const QString copies = m_home.dataHome() + QStringLiteral("/copies");
+    QDir(copies).removeRecursively();
+    const auto wallpaper = fresh(std::make_unique<PortalWallpaper>(*m_client, 200));
+    const QString red = picture(QStringLiteral("late-red.bmp"), qRgb(255, 0, 0));
+    const QString blue = picture(QStringLiteral("late-blue.bmp"), qRgb(0, 0, 255));
+    const auto shownCopies = [&copies] {
+        QStringList contents;
+        for (const QString &name : QDir(copies).entryList(QDir::Files, QDir::Name))
+            contents << QString::fromLatin1(ReadAll(copies + QLatin1Char('/') + name).toHex());
+        return contents;
+    };
+    const QString redBytes = QString::fromLatin1(ReadAll(red).toHex());
+    const QString blueBytes = QString::fromLatin1(ReadAll(blue).toHex());
+    {
+        StandIns portal(m_bus.address());
+        QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>()));
+        QVERIFY(wallpaper->setWallpaper(red));
+        QCOMPARE(shownCopies(), QStringList{redBytes});
+    }
+
+    StandIns portal(m_bus.address());
+    QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>(answer, 800)));
+    QVERIFY(wallpaper->setWallpaper(blue));
+    QCOMPARE(shownCopies(), (QStringList{redBytes, blueBytes}));
+    QTRY_COMPARE_WITH_TIMEOUT(shownCopies(), QStringList{newShown ? blueBytes : redBytes}, 5000);
+    QCOMPARE(recorder.take().size(), 2);
+}
+
+// Changes the portal never answers: the copy shown stays, with the last few asked for; the
+// next change the portal takes leaves its copy alone.
+void TstDesktopStandIns::portalUnansweredChanges()
+{
+    recorder.take();
+    const QString copies = m_home.dataHome() + QStringLiteral("/copies");
+    QDir(copies).removeRecursively();
+    const auto wallpaper = fresh(std::make_unique<PortalWallpaper>(*m_client, 100));
+    const QString file = picture(QStringLiteral("unanswered.bmp"), qRgb(1, 1, 1));
+    {
+        StandIns portal(m_bus.address());
+        QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>()));
+        QVERIFY(wallpaper->setWallpaper(file));
+    }
+    const QStringList first = QDir(copies).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(first.size(), 1);
+    {
+        StandIns portal(m_bus.address());
+        QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>(Portal::NoAnswer)));
+        for (int change = 0; change < 7; ++change)
+            QVERIFY(wallpaper->setWallpaper(file));
+    }
+    QCoreApplication::processEvents();
+    const QStringList open = QDir(copies).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(open.size(), 1 + 4);
+    QCOMPARE(open.first(), first.first());
+
+    StandIns portal(m_bus.address());
+    QVERIFY(portal.add(PortalWallpaper::Service, PortalWallpaper::Path, std::make_unique<Portal>()));
+    QVERIFY(wallpaper->setWallpaper(file));
+    const QStringList left = QDir(copies).entryList(QDir::Files, QDir::Name);
     QCOMPARE(left.size(), 1);
-    QCOMPARE(left == shown, !taken);
-    QCOMPARE(ReadAll(copies + QLatin1Char('/') + left[0]), taken ? ReadAll(file) : red);
+    QVERIFY(!open.contains(left.first()));
+    QCOMPARE(recorder.take().size(), 9);
 }
 
 void TstDesktopStandIns::portalAvailable()
@@ -810,6 +907,44 @@ void TstDesktopStandIns::hyprlandLeavesAnUnreadableConfig()
     QCOMPARE(ReadAll(config), mine);
     QCOMPARE(QDir(m_home.configHome() + QStringLiteral("/hypr")).entryList(QDir::Files),
              QStringList{QStringLiteral("hyprpaper.conf")});
+}
+
+// hyprpaper.conf as a link (to a dotfiles folder): updated through it and kept a link; a link
+// to nothing is the user's too and stays as it is. What a crash left beside it goes.
+void TstDesktopStandIns::hyprlandConfigThroughLink_data()
+{
+    QTest::addColumn<bool>("targetThere");
+    QTest::newRow("to a file") << true;
+    QTest::newRow("dangling") << false;
+}
+
+void TstDesktopStandIns::hyprlandConfigThroughLink()
+{
+    QFETCH(bool, targetThere);
+    const Hyprctl hyprctl(m_home);
+    const QString folder = m_home.path(QStringLiteral("linked-hypr"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/dotfiles")));
+    const QString target = folder + QStringLiteral("/dotfiles/hyprpaper.conf");
+    const QString config = folder + QStringLiteral("/hyprpaper.conf");
+    const QByteArray mine("ipc = on\n");
+    if (targetThere) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(mine);
+    }
+    QVERIFY(QFile::link(QStringLiteral("dotfiles/hyprpaper.conf"), config));
+    const QString stale = config + QStringLiteral(".tmp-Ab12Cd");
+    QVERIFY(QFile(stale).open(QIODevice::WriteOnly));
+
+    const QString file = picture(QStringLiteral("linked.bmp"), qRgb(3, 3, 3));
+    QVERIFY(HyprlandWallpaper(config).setWallpaper(file));
+    QCOMPARE(hyprctl.calls().size(), 3);
+    QCOMPARE(QFileInfo(config).symLinkTarget(), target);
+    QCOMPARE(QFileInfo::exists(target), targetThere);
+    if (targetThere)
+        QCOMPARE(ReadAll(target), mine + HyprlandWallpaper::updatedConfig({}, {file}, {QLatin1Char(',') + file}));
+    QVERIFY(!QFileInfo::exists(stale));
 }
 
 void TstDesktopStandIns::hyprlandConfigLines_data()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void monitorsFromOutputs();
     void keptPictureAtNextLogin();
     void failedIncludeWriteKeepsTheOldFile();
+    void includeThroughLink_data();
+    void includeThroughLink();
 
 private:
     bool StartSway(const QString &config, QString *error);
@@ -274,6 +276,41 @@ void TstDesktopSway::failedIncludeWriteKeepsTheOldFile()
     QCOMPARE(ReadAll(include), before);
     QCOMPARE(QDir(QFileInfo(include).absolutePath()).entryList(QDir::Files),
              QStringList{QStringLiteral("sway-wallpaper.conf")});
+}
+
+// The include file as a link (to a dotfiles folder): written through where the end of the
+// link can be written, the link kept; the picture is shown either way. What a crash left
+// beside the file goes.
+void TstDesktopSway::includeThroughLink_data()
+{
+    QTest::addColumn<QString>("linkTo");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("dangling, its folder there") << QStringLiteral("dotfiles/sway-wallpaper.conf") << true;
+    QTest::newRow("dangling, the drive not mounted") << QStringLiteral("unmounted/sway-wallpaper.conf") << false;
+    QTest::newRow("link loop") << QStringLiteral("sway-wallpaper.conf") << false;
+}
+
+void TstDesktopSway::includeThroughLink()
+{
+    QFETCH(QString, linkTo);
+    QFETCH(bool, kept);
+    const QString folder = m_home.path(QStringLiteral("linked"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/dotfiles")));
+    const QString include = folder + QStringLiteral("/sway-wallpaper.conf");
+    QVERIFY(QFile::link(linkTo, include));
+    const QString stale = include + QStringLiteral(".tmp-Ab12Cd");
+    QVERIFY(QFile(stale).open(QIODevice::WriteOnly));
+
+    const QString red = m_home.path(QStringLiteral("linked-red.png"));
+    QVERIFY(SaveSolidPicture(red, Red));
+    QVERIFY(SwayWallpaper(Socket(), include).setWallpaper(red));
+    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(Centre(), Red), qPrintable(ColourName(Centre())), 15000);
+    QCOMPARE(QFileInfo(include).symLinkTarget(), QFileInfo(folder + QLatin1Char('/') + linkTo).absoluteFilePath());
+    QCOMPARE(ReadAll(include).contains(red.toUtf8()), kept);
+    QVERIFY(!QFileInfo::exists(stale));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("dotfiles"), QStringLiteral("sway-wallpaper.conf")}));
 }
 
 // The headless outputs side by side, in the mode's pixels.

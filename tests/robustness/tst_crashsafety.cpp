@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program killed while it saves: tests/crashwriter saves the settings file, the list file
 // and the bitmap in a loop, and is killed with SIGKILL at random moments. Afterwards each
-// file is one complete version, never a mix or a cut-off one.
+// file is one complete version, never a mix or a cut-off one, and the next start leaves no
+// temporary file of theirs.
 
 #include "tests/support/TestFiles.h"
 #include "tests/robustness/CrashVersions.h"
@@ -78,6 +79,11 @@ private:
         m_files = {ini, list, bitmap};
     }
 
+    static QStringList temporaries(const QString &home)
+    {
+        return QDir(home).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
+    }
+
     QString writer() const { return QCoreApplication::applicationDirPath() + QStringLiteral("/crashwriter"); }
 
     // Starts the writer on home and waits until it begins to save.
@@ -137,6 +143,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         int kills = 0;
+        std::set<QString> leftByKills;   // each start of the writer removes those of the kill before
         // Bounded by count and by time; a slow machine (or a sanitizer build) makes fewer.
         while (kills < 200 && clock.elapsed() < 45000) {
             QProcess process;
@@ -146,6 +153,8 @@ private Q_SLOTS:
             process.kill();   // SIGKILL: no destructor, no flush
             QVERIFY(process.waitForFinished());
             ++kills;
+            for (const QString &name : temporaries(home))
+                leftByKills.insert(name);
 
             for (const FileVersions &file : m_files) {
                 const QString name = home + QLatin1Char('/') + file.name;
@@ -162,9 +171,22 @@ private Q_SLOTS:
             }
         }
 
-        const QStringList leftovers = QDir(home).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
-        qInfo("%d kills in %lld ms (a round of saves takes %lld ms); temporary files left by them: %lld",
-              kills, clock.elapsed(), round, qint64(leftovers.size()));
+        const QStringList leftovers = temporaries(home);
+        qInfo("%d kills in %lld ms (a round of saves takes %lld ms); temporary files left by them: %lld, "
+              "by the last: %lld",
+              kills, clock.elapsed(), round, qint64(leftByKills.size()), qint64(leftovers.size()));
+        // The next start takes them away, and only them.
+        QProcess start;
+        start.start(writer(), {home});
+        QVERIFY(start.waitForFinished(10000));
+        QCOMPARE(start.exitCode(), 0);
+        QCOMPARE(start.readAllStandardOutput().trimmed(), QByteArray::number(leftovers.size()));
+        QCOMPARE(temporaries(home), QStringList());
+        for (const FileVersions &file : m_files) {
+            const QString name = home + QLatin1Char('/') + file.name;
+            QVERIFY2(file.mayBeAbsent || QFileInfo::exists(name), qPrintable(file.name));
+            QVERIFY2(!QFileInfo::exists(name) || file.complete.count(readFile(name)), qPrintable(file.name));
+        }
         for (const auto &[name, versions] : seen)
             qInfo("%s seen as: %s", qPrintable(name), qPrintable(QStringList(versions.begin(), versions.end()).join(", ")));
         QVERIFY2(kills >= 50, "too few kills to mean anything");

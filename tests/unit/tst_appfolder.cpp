@@ -93,6 +93,42 @@ private Q_SLOTS:
         prepareAppFolder(fresh, exe);
         QCOMPARE(QDir(fresh + QStringLiteral("Wallpaper")).entryList(QDir::Files).size(), 5);
     }
+
+    // The start removes what saves cut short left beside the program's own files: their
+    // temporaries (six letters after ".tmp-"), and no other file.
+    void staleTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+
+        QTest::newRow("settings") << QStringLiteral("Wallpaper.ini.tmp-a1b2c3") << true;
+        QTest::newRow("list") << QStringLiteral("PictureList.xml.tmp-a1b2c3") << true;
+        QTest::newRow("bitmap") << QStringLiteral("Wallpaper.bmp.tmp-a1b2c3") << true;
+        QTest::newRow("second monitor's bitmap") << QStringLiteral("Wallpaper2.bmp.tmp-a1b2c3") << true;
+        QTest::newRow("twelfth monitor's bitmap") << QStringLiteral("Wallpaper12.bmp.tmp-a1b2c3") << true;
+        QTest::newRow("no bitmap of ours: 1") << QStringLiteral("Wallpaper1.bmp.tmp-a1b2c3") << false;
+        QTest::newRow("no bitmap of ours: 02") << QStringLiteral("Wallpaper02.bmp.tmp-a1b2c3") << false;
+        QTest::newRow("no bitmap of ours: .jpg") << QStringLiteral("Wallpaper.jpg.tmp-a1b2c3") << false;
+        QTest::newRow("a file of the user's") << QStringLiteral("Notes.txt.tmp-a1b2c3") << false;
+        QTest::newRow("not the writer's pattern") << QStringLiteral("Wallpaper.ini.tmp-a1b2c") << false;
+    }
+    void staleTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        for (const QString &file : {QStringLiteral("Wallpaper.ini"), QStringLiteral("Wallpaper.bmp"), name}) {
+            QFile f(dir.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Wallpaper")));
+        QCOMPARE(removeStaleTemporaries(dir.path()), removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(dir.filePath(name)), !removed);
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Wallpaper.ini"))));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Wallpaper.bmp"))));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Wallpaper"))).isDir());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstAppFolder)

@@ -259,6 +259,63 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Wallpaper.ini")});
     }
 
+#ifndef Q_OS_WIN
+    // "Wallpaper.ini" as a link, as to a settings file kept on another drive: read through it,
+    // written through it where the end of the link can be written, and never replaced itself.
+    void linkedSettings_data()
+    {
+        QTest::addColumn<QString>("linkTo");
+        QTest::addColumn<QByteArray>("target");   // the file there before; null: none
+        QTest::addColumn<int>("interval");        // PicChangeInterval as read
+        QTest::addColumn<bool>("writable");
+
+        QTest::newRow("to a file") << QStringLiteral("drive/Wallpaper.ini")
+                                   << QByteArray("; mine\n[System]\nPicChangeInterval=5\n") << 5 << true;
+        QTest::newRow("dangling, its folder there") << QStringLiteral("drive/Wallpaper.ini") << QByteArray() << 60 << true;
+        QTest::newRow("dangling, the drive not mounted") << QStringLiteral("unmounted/Wallpaper.ini") << QByteArray() << 60
+                                                         << false;
+        QTest::newRow("link loop") << QStringLiteral("Wallpaper.ini") << QByteArray() << 60 << false;
+        QTest::newRow("into an unreadable folder") << QStringLiteral("locked/Wallpaper.ini") << QByteArray() << 60 << false;
+    }
+
+    void linkedSettings()
+    {
+        QFETCH(QString, linkTo);
+        QFETCH(QByteArray, target);
+        QFETCH(int, interval);
+        QFETCH(bool, writable);
+
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("drive")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("locked")));
+        if (!target.isNull()) {
+            m_file = dir.filePath(linkTo);
+            writeRaw(target);
+        }
+        m_file = dir.filePath(QStringLiteral("Wallpaper.ini"));
+        QCOMPARE(::symlink(QFile::encodeName(linkTo).constData(), QFile::encodeName(m_file).constData()), 0);
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")), {}));
+        const auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        IniFile ini(m_file);
+        {
+            const permissionBitsHold hold;
+            QCOMPARE(ini.readInteger(QStringLiteral("System"), QStringLiteral("PicChangeInterval"), 60), interval);
+            QCOMPARE(writeFailure([&] { ini.writeInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"), 2); }),
+                     writable ? QString() : expectedFailure());
+        }
+        QVERIFY(QFileInfo(m_file).isSymLink());
+        QCOMPARE(QFileInfo(m_file).symLinkTarget(), QFileInfo(dir.filePath(linkTo)).absoluteFilePath());
+        if (writable) {
+            QCOMPARE(readRaw(), (target.isNull() ? QByteArray("[System]\n") : target) + "CurrentIndex=2\n");
+            QCOMPARE(ini.readInteger(QStringLiteral("System"), QStringLiteral("CurrentIndex"), 0), 2);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{QStringLiteral("Wallpaper.ini")});
+    }
+#endif
+
     void unwritableFolder()
     {
         IniFile ini(m_dir.path() + QStringLiteral("/no/such/folder/Wallpaper.ini"));

@@ -544,6 +544,54 @@ private Q_SLOTS:
         QCOMPARE(listFolder(home), QStringList{kListName});
     }
 
+#ifndef Q_OS_WIN
+    // "PictureList.xml" as a link (a list kept on another drive): saved through it where the
+    // end of the link can be written, else refused as an unwritable file; the link stays.
+    void saveThroughLink_data()
+    {
+        QTest::addColumn<QString>("linkTo");   // below the program folder
+        QTest::addColumn<bool>("targetThere");
+        QTest::addColumn<bool>("writable");
+
+        QTest::newRow("to a file") << QStringLiteral("drive/list.xml") << true << true;
+        QTest::newRow("dangling, its folder there") << QStringLiteral("drive/list.xml") << false << true;
+        QTest::newRow("dangling, the drive not mounted") << QStringLiteral("unmounted/list.xml") << false << false;
+        QTest::newRow("link loop") << kListName << false << false;
+    }
+    void saveThroughLink()
+    {
+        QFETCH(QString, linkTo);
+        QFETCH(bool, targetThere);
+        QFETCH(bool, writable);
+
+        TestHome home;
+        QVERIFY(QDir().mkpath(home.file(QStringLiteral("drive"))));
+        if (targetThere)
+            home.writeFile(linkTo, PictureListFile::serialize({QStringLiteral("/old.jpg")}));
+        QVERIFY(QFile::link(linkTo, home.file(kListName)));
+        PictureListFile pics(home.settings(), home.files(), home.codecs(), PictureListFile::EmptyStart{});
+        const QStringList list{QStringLiteral("/x.jpg")};
+        QString failure;
+        try {
+            pics.savePicList(list);
+        } catch (const PictureListFileError &e) {
+            failure = e.message();
+        }
+        QVERIFY2(writable ? failure.isEmpty() : failure.startsWith(QStringLiteral("Unable to write to ") + home.file(kListName)),
+                 qPrintable(failure));
+        QCOMPARE(QFileInfo(home.file(kListName)).symLinkTarget(), QFileInfo(home.file(linkTo)).absoluteFilePath());
+        if (writable) {
+            QCOMPARE(home.readFile(linkTo), PictureListFile::serialize(list));
+            QCOMPARE(PictureListFile::readListFile(home.file(kListName), home.codecs()), list);
+        }
+        // Nothing new beside the link (a broken link lists only with System).
+        QStringList names = QDir(home.appPath()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                           QDir::Name);
+        names.removeAll(QStringLiteral("Wallpaper.ini"));
+        QCOMPARE(names, (QStringList{kListName, QStringLiteral("drive")}));
+    }
+#endif
+
     void reload()
     {
         TestHome home;

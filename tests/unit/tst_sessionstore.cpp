@@ -188,6 +188,75 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(SessionStoreError, store.setAutoRun(true, QStringLiteral("/x")));
     }
 
+    // Both files as links (kept on another drive): written through where the end of the link
+    // can be written, refused otherwise; the links stay.
+    void writesThroughLinks_data()
+    {
+        QTest::addColumn<QString>("linkTo");   // relative to the config home
+        QTest::addColumn<bool>("writable");
+
+        QTest::newRow("dangling, its folder there") << QStringLiteral("drive/file") << true;
+        QTest::newRow("dangling, the drive not mounted") << QStringLiteral("unmounted/file") << false;
+        QTest::newRow("link loop") << QStringLiteral("loop") << false;
+    }
+    void writesThroughLinks()
+    {
+        QFETCH(QString, linkTo);
+        QFETCH(bool, writable);
+
+        const QString home = newHome();
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/drive")));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/LumivaWallpaper")));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/autostart")));
+        QVERIFY(QFile::link(QStringLiteral("loop"), home + QStringLiteral("/loop")));
+        XdgSessionStore store(home);
+        const QString exe = QStringLiteral("/opt/lumiva/lumiva-wallpaper");
+        for (const QString &file : {store.autostartFile(), store.runTimesFile()}) {
+            // Each its own target, but the loop.
+            const QString target = home + QLatin1Char('/') + linkTo
+                + (linkTo == QLatin1String("loop") ? QString() : QFileInfo(file).fileName());
+            QVERIFY(QFile::link(target, file));
+            bool ok = true;
+            try {
+                if (file == store.autostartFile())
+                    store.setAutoRun(true, exe);
+                else
+                    store.setRunTimes(7);
+            } catch (const SessionStoreError &) {
+                ok = false;
+            }
+            QCOMPARE(ok, writable);
+            QCOMPARE(QFileInfo(file).symLinkTarget(), target);
+            QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList{QFileInfo(file).fileName()});
+        }
+        QCOMPARE(store.autoRun(exe), writable);
+        QCOMPARE(store.runTimes(), writable ? 7 : 0);
+    }
+
+    // What a crash while saving left beside the store's files goes at the start, and only that.
+    void removeStaleTemporaries()
+    {
+        XdgSessionStore store(newHome());
+        store.setAutoRun(true, QStringLiteral("/x"));
+        store.setRunTimes(3);
+        const QString left[] = {store.autostartFile() + QStringLiteral(".tmp-a1B2c3"),
+                                store.runTimesFile() + QStringLiteral(".tmp-000000")};
+        const QString kept[] = {QFileInfo(store.autostartFile()).path() + QStringLiteral("/other.desktop.tmp-a1B2c3"),
+                                store.autostartFile() + QStringLiteral(".tmp-a1B2c")};
+        for (const QString &file : left)
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        for (const QString &file : kept)
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        store.removeStaleTemporaries();
+        for (const QString &file : left)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        for (const QString &file : kept)
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QVERIFY(store.autoRun(QStringLiteral("/x")));
+        QCOMPARE(store.runTimes(), 3);
+    }
+
     void defaultConfigHome()
     {
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");

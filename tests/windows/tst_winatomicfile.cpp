@@ -35,11 +35,13 @@ class TstWinAtomicFile : public QObject {
 private:
     QTemporaryDir m_dir;
     QString m_target;
+    int m_case = 0;
 
 private Q_SLOTS:
     void init()
     {
-        const QString folder = m_dir.path() + QStringLiteral("/%1").arg(QTest::currentTestFunction());
+        // A folder per case: a name that differs only in letter case is the same file here.
+        const QString folder = m_dir.path() + QStringLiteral("/%1-%2").arg(QTest::currentTestFunction()).arg(++m_case);
         QVERIFY(QDir().mkpath(folder));
         m_target = folder + QStringLiteral("/PictureList.xml");
         writeFile(m_target, "old content");
@@ -134,6 +136,84 @@ private Q_SLOTS:
         fs::TempFile temp(target);
         QVERIFY(!temp.isOpen());
         QVERIFY(!temp.commit());
+    }
+
+    // The start's sweep knows the names the writer gives its temporaries.
+    void temporaryNamesAreKnown()
+    {
+        fs::TempFile temp(m_target);
+        QVERIFY(temp.isOpen());
+        QStringList names = folderContents(QFileInfo(m_target).absolutePath());
+        QCOMPARE(names.size(), 2);
+        names.removeAll(QStringLiteral("PictureList.xml"));
+        QCOMPARE(fs::temporaryOwner(names.value(0)), QStringLiteral("PictureList.xml"));
+        QCOMPARE(fs::temporaryOwner(QStringLiteral("PictureList.xml")), QString());
+    }
+
+    // What the start removes: exactly the temporaries the writer makes for the files named,
+    // and only plain files.
+    void removeStaleTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("removed");
+
+        QTest::newRow("a temporary") << QStringLiteral("PictureList.xml.tmp-az09xq") << false << true;
+        QTest::newRow("letters the writer does not use") << QStringLiteral("PictureList.xml.tmp-AZ09XQ") << false << false;
+        QTest::newRow("five letters") << QStringLiteral("PictureList.xml.tmp-az09x") << false << false;
+        QTest::newRow("of a file not ours") << QStringLiteral("Notes.xml.tmp-az09xq") << false << false;
+        QTest::newRow("a folder") << QStringLiteral("PictureList.xml.tmp-az09xq") << true << false;
+    }
+    void removeStaleTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
+        QFETCH(bool, removed);
+        const QString path = QFileInfo(m_target).absolutePath() + QLatin1Char('/') + name;
+        if (folder)
+            QVERIFY(QDir().mkdir(path));
+        else
+            writeFile(path, "left by a crash");
+        QCOMPARE(fs::removeStaleTemporaries(QStringList{m_target}), removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        QCOMPARE(readFile(m_target), QByteArray("old content"));
+    }
+
+    // A save goes through a symbolic link, whether its target exists or not, and never
+    // replaces the link; where the end of the link cannot be written, the save fails.
+    void writesThroughLinks_data()
+    {
+        QTest::addColumn<QString>("linkTo");   // relative to the test's folder
+        QTest::addColumn<int>("error");        // 0: written
+
+        QTest::newRow("to a file") << QStringLiteral("PictureList.xml") << 0;
+        QTest::newRow("dangling, its folder there") << QStringLiteral("drive\\list.xml") << 0;
+        QTest::newRow("dangling, the drive not attached") << QStringLiteral("unattached\\list.xml") << ENOENT;
+        QTest::newRow("link loop") << QStringLiteral("link.xml") << ELOOP;
+    }
+    void writesThroughLinks()
+    {
+        QFETCH(QString, linkTo);
+        QFETCH(int, error);
+        const QString folder = QFileInfo(m_target).absolutePath();
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("drive")));
+        const QString link = folder + QStringLiteral("/link.xml");
+        // Wine 8 reports success and makes nothing; Windows wants developer mode or the privilege.
+        if (!::CreateSymbolicLinkW(win::wide(QDir::toNativeSeparators(link)), win::wide(linkTo),
+                                   SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)
+            || !QFileInfo(link).isSymbolicLink())
+            QSKIP("this system makes no symbolic links here");
+        errno = 0;
+        const bool written = fs::writeFileAtomically(link, "new content");
+        const int reason = errno;
+        QCOMPARE(written, error == 0);
+        QVERIFY(QFileInfo(link).isSymbolicLink());
+        if (written) {
+            QCOMPARE(readFile(folder + QLatin1Char('/') + QDir::fromNativeSeparators(linkTo)), QByteArray("new content"));
+        } else {
+            QCOMPARE(reason, error);
+            QCOMPARE(readFile(m_target), QByteArray("old content"));
+        }
     }
 
     // The system removes the temporary file of a writer that dies before committing.

@@ -7,6 +7,21 @@ FreshPathWallpaper::FreshPathWallpaper(std::unique_ptr<DesktopWallpaper> desktop
     : m_desktop(std::move(desktop))
     , m_files(std::move(files))
 {
+    m_desktop->setLateAnswer([this](const QString &file, bool shown) { lateAnswer(file, shown); });
+}
+
+FreshPathWallpaper::~FreshPathWallpaper()
+{
+    m_desktop->setLateAnswer({});
+}
+
+void FreshPathWallpaper::lateAnswer(const QString &file, bool shown)
+{
+    m_unanswered.removeAll(file);
+    if (shown)
+        m_files.commit(QStringList{file} + m_unanswered);
+    else
+        m_files.discard(file);
 }
 
 bool FreshPathWallpaper::handOver(const QStringList &files, const std::function<bool(const QStringList &)> &show)
@@ -26,7 +41,12 @@ bool FreshPathWallpaper::handOver(const QStringList &files, const std::function<
         m_files.discard(copies);
         return false;
     }
-    m_files.commit(copies);
+    if (m_desktop->answerPending()) {
+        // Until the answer, the desktop still shows an older copy; "no" takes this one away.
+        m_unanswered << copies;
+        return true;
+    }
+    m_files.commit(copies + m_unanswered);
     return true;
 }
 

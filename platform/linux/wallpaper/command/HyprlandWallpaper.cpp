@@ -127,6 +127,8 @@ QByteArray HyprlandWallpaper::updatedConfig(const QByteArray &config, const QStr
 
 void HyprlandWallpaper::keepInConfig(const QStringList &preloads, const QStringList &wallpapers) const
 {
+    // What a save cut short by a crash left beside the file; a directory listing, now and then.
+    fs::removeStaleTemporaries({m_configFile});
     // A file we cannot read (or a link to nothing) is the user's, not an empty one: it stays.
     const std::optional<QByteArray> config = readIfThere(m_configFile);
     if (!config) {

@@ -141,6 +141,8 @@ bool SwayWallpaper::show(const QList<std::pair<QString, QString>> &backgrounds, 
     }
 
     QDir().mkpath(QFileInfo(m_includeFile).absolutePath());
+    // What a save cut short by a crash left beside the file; a directory listing, now and then.
+    fs::removeStaleTemporaries({m_includeFile});
     if (!fs::writeFileAtomically(m_includeFile, include)) {
         const int error = errno;
         qCDebug(lcWallpaper) << "sway: cannot write" << m_includeFile << std::strerror(error);

@@ -13,6 +13,7 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 const QString PortalWallpaper::Service = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -98,10 +99,76 @@ private:
 
 } // namespace
 
+// The answer to a change that did not come within the wait: taken on the program's own thread
+// (in its event loop), whenever it comes. Listening starts before the call, so no answer can
+// slip between the wait and this.
+class LateResponse : public QObject {
+    Q_OBJECT
+public:
+    LateResponse(QString file, std::function<void(LateResponse *, uint)> answered)
+        : m_file(std::move(file))
+        , m_answered(std::move(answered))
+    {
+    }
+    const QString &file() const { return m_file; }
+    // Answered, or replaced by a later change: it reports nothing more and goes.
+    bool done() const { return m_done; }
+    void finish()
+    {
+        m_done = true;
+        deleteLater();   // perhaps in the middle of its own slot
+    }
+
+public Q_SLOTS:
+    void response(uint response, const QVariantMap &)
+    {
+        if (!m_done)
+            m_answered(this, response);
+    }
+
+private:
+    QString m_file;
+    std::function<void(LateResponse *, uint)> m_answered;
+    bool m_done = false;
+};
+
 PortalWallpaper::PortalWallpaper(QDBusConnection bus, int answerWaitMs)
     : m_bus(std::move(bus))
     , m_answerWaitMs(answerWaitMs)
+    , m_unanswered(std::make_unique<QObject>())
 {
+}
+
+PortalWallpaper::~PortalWallpaper() = default;
+
+QList<LateResponse *> PortalWallpaper::unanswered() const
+{
+    QList<LateResponse *> open;
+    for (QObject *child : m_unanswered->children())   // oldest first
+        if (auto *late = qobject_cast<LateResponse *>(child); late && !late->done())
+            open << late;
+    return open;
+}
+
+void PortalWallpaper::replaceUnanswered(qsizetype count)
+{
+    const QList<LateResponse *> open = unanswered();
+    for (LateResponse *late : open.first(qBound(qsizetype(0), count, open.size()))) {
+        late->finish();
+        if (m_lateAnswer)
+            m_lateAnswer(late->file(), false);
+    }
+}
+
+void PortalWallpaper::lateResponse(LateResponse *late, uint response)
+{
+    const bool shown = response == 0;
+    qCDebug(lcWallpaper) << "portal: late answer" << response << "for" << late->file();
+    if (shown)   // the desktop shows this one now, not any asked for before it
+        replaceUnanswered(unanswered().indexOf(late));
+    late->finish();
+    if (m_lateAnswer)
+        m_lateAnswer(late->file(), shown);
 }
 
 bool PortalWallpaper::available(const QDBusConnection &bus)
@@ -130,6 +197,7 @@ QList<Monitor> PortalWallpaper::monitors()
 
 bool PortalWallpaper::setWallpaper(const QString &file)
 {
+    m_answerPending = false;
     if (!(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
         qCDebug(lcWallpaper) << "portal: the bus cannot pass file descriptors";
         return false;
@@ -142,6 +210,11 @@ bool PortalWallpaper::setWallpaper(const QString &file)
     const QString token = nextToken();
     const QString request = requestPath(m_bus, token);
     ResponseListener listener(m_bus, request);
+    auto late = std::make_unique<LateResponse>(file, [this](LateResponse *answered, uint response) {
+        lateResponse(answered, response);
+    });
+    const bool listeningLate = m_bus.connect(Service, request, RequestInterface, QStringLiteral("Response"), late.get(),
+                                             SLOT(response(uint,QVariantMap)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("SetWallpaperFile"));
     // Desktop and lock screen alike, and no confirmation dialog in the middle of a timer tick.
@@ -161,7 +234,13 @@ bool PortalWallpaper::setWallpaper(const QString &file)
     }
     const std::optional<uint> response = listener.wait(m_answerWaitMs);
     if (!response) {
+        if (!listeningLate)
+            return true;
+        // The user may be asked: the answer counts whenever it comes. Only so many stay open.
         qCDebug(lcWallpaper) << "portal: no answer yet; the user may be asked";
+        late.release()->setParent(m_unanswered.get());
+        replaceUnanswered(unanswered().size() - kMaxUnanswered);
+        m_answerPending = true;
         return true;
     }
     if (*response != 0) {
@@ -169,6 +248,7 @@ bool PortalWallpaper::setWallpaper(const QString &file)
         qCDebug(lcWallpaper) << "portal: refused, response" << *response;
         return false;
     }
+    replaceUnanswered(unanswered().size());
     return true;
 }
 
