@@ -70,7 +70,7 @@ std::unique_ptr<Shell> Platform::createShell() const
     return std::make_unique<ShellExecuteShell>();
 }
 
-void Platform::offerReload(TrayWindow *window) const
+void Platform::offerControl(TrayWindow *window) const
 {
     // A child of the tray window, gone with it; a tool finds it with
     // FindWindowW(L"LumivaWallpaper", nullptr) and posts WM_USER + 1 to it, an installer posts
