@@ -127,6 +127,7 @@ QString CommandLine::helpText()
 QString CommandLine::versionText()
 {
     return QStringLiteral("lumiva-wallpaper " LUMIVA_VERSION "\n"
+                          "版权所有 2026 Lumiva Wallpaper 的开发者。\n"
                           "许可证 GPLv3+：GNU GPL 第三版或更新版本 <https://gnu.org/licenses/gpl.html>。\n"
                           "本软件是自由软件：您可以自由修改和重新发布它。\n"
                           "在法律允许的范围内，没有任何担保。\n");
