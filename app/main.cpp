@@ -42,7 +42,9 @@ int sendToRunningCopy(int argc, char *argv[], RemoteCommand command)
     QCoreApplication app(argc, argv);
     const RemoteReply reply = Platform::sendCommand(command);
     if (reply.status != RemoteStatus::Done) {
-        const QString message = reply.message.isEmpty() ? QStringLiteral("命令失败。") : reply.message;
+        // One line, whatever the running copy said (a path may hold a line break).
+        QString message = reply.message.isEmpty() ? QStringLiteral("命令失败。") : reply.message;
+        message.replace(QLatin1Char('\n'), QLatin1Char(' '));
         Platform::print(Platform::Stream::Error, QStringLiteral("lumiva-wallpaper: %1\n").arg(message));
     }
     return static_cast<int>(reply.status);
