@@ -5,12 +5,15 @@
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
-#include "platform/linux/ReloadBusObject.h"
+#include "platform/linux/ControlBusClient.h"
+#include "platform/linux/ControlBusObject.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/XdgProgramFolders.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
+
+#include <cstdio>
 
 Platform::Platform() = default;
 Platform::~Platform() = default;
@@ -41,14 +44,28 @@ std::unique_ptr<Shell> Platform::createShell() const
     return std::make_unique<DesktopShell>();
 }
 
-void Platform::offerReload(TrayWindow *window) const
+void Platform::offerControl(TrayWindow *window) const
 {
     // A child of the tray window, gone with it.
-    auto *reload = new ReloadBusObject([window] { window->guarded([window] { window->reloadPictureList(); }); },
-                                       window);
-    // Without the bus (the lock-file claim) there is nobody to call the method.
+    auto *control = new ControlBusObject([window] { window->guarded([window] { window->reloadPictureList(); }); },
+                                         [window](RemoteCommand command) { return window->runCommand(command); },
+                                         window);
+    // Without the bus (the lock-file claim) there is nobody to call the methods.
     if (m_instance && m_instance->onSessionBus())
-        reload->registerOnBus();
+        control->registerOnBus();
+}
+
+RemoteReply Platform::sendCommand(RemoteCommand command)
+{
+    return ControlBusClient().send(command);
+}
+
+void Platform::print(Stream stream, const QString &text)
+{
+    FILE *to = stream == Stream::Output ? stdout : stderr;
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
+    std::fflush(to);
 }
 
 std::optional<Taskbar> Platform::taskbar() const

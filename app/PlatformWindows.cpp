@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the registry for autostart, a named mutex for the one copy, SystemParametersInfoW
-// for the wallpaper, a hidden window of class "LumivaWallpaper" answering WM_USER + 1, and the
-// shell's taskbar for the corner window.
+// for the wallpaper, a hidden window of class "LumivaWallpaper" answering WM_USER + 1 and the
+// command line's WM_COPYDATA, the starter's console, and the shell's taskbar for the corner
+// window.
 #include "app/Platform.h"
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 #include "platform/windows/RegistrySessionStore.h"
-#include "platform/windows/ReloadMessageWindow.h"
+#include "platform/windows/ControlMessageWindow.h"
+#include "platform/windows/ControlWindowClient.h"
+#include "platform/windows/ParentConsole.h"
 #include "platform/windows/ShellOpen.h"
 #include "platform/windows/ShellTaskbar.h"
 #include "platform/windows/SingleInstance.h"
@@ -70,13 +73,25 @@ std::unique_ptr<Shell> Platform::createShell() const
     return std::make_unique<ShellExecuteShell>();
 }
 
-void Platform::offerReload(TrayWindow *window) const
+void Platform::offerControl(TrayWindow *window) const
 {
     // A child of the tray window, gone with it; a tool finds it with
     // FindWindowW(L"LumivaWallpaper", nullptr) and posts WM_USER + 1 to it, an installer posts
-    // WM_CLOSE to end the program.
-    new ReloadMessageWindow([window] { window->guarded([window] { window->reloadPictureList(); }); },
-                            [window] { window->exitProgram(); }, window);
+    // WM_CLOSE to end the program, the command line sends WM_COPYDATA.
+    auto *control = new ControlMessageWindow([window] { window->guarded([window] { window->reloadPictureList(); }); },
+                                             [window] { window->exitProgram(); }, window);
+    control->takeCommands([window](RemoteCommand command) { return window->runCommand(command); });
+}
+
+RemoteReply Platform::sendCommand(RemoteCommand command)
+{
+    return ControlWindowClient().send(command);
+}
+
+void Platform::print(Stream stream, const QString &text)
+{
+    ParentConsole::write(stream == Stream::Output ? ParentConsole::Stream::Output : ParentConsole::Stream::Error,
+                         text);
 }
 
 std::optional<Taskbar> Platform::taskbar() const

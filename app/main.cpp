@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Program entry: one copy per login session, then the tray window until the menu's exit.
+// Program entry: the command line first (help, version, a command for the running copy),
+// else one copy per login session, then the tray window until the menu's exit.
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/Platform.h"
 #include "gui/ErrorBox.h"
 #include "gui/Services.h"
 #include "platform/locale/QtTranslation.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 
 namespace {
@@ -25,9 +28,30 @@ void refuseToStart()
             .arg(title));
 }
 
-} // namespace
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
 
-int main(int argc, char *argv[])
+// The command line's client: no GUI connection, an answer within a bound.
+int sendToRunningCopy(int argc, char *argv[], RemoteCommand command)
+{
+    QCoreApplication app(argc, argv);
+    const RemoteReply reply = Platform::sendCommand(command);
+    if (reply.status != RemoteStatus::Done) {
+        // One line, whatever the running copy said (a path may hold a line break).
+        QString message = reply.message.isEmpty() ? QStringLiteral("命令失败。") : reply.message;
+        message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        Platform::print(Platform::Stream::Error, QStringLiteral("lumiva-wallpaper: %1\n").arg(message));
+    }
+    return static_cast<int>(reply.status);
+}
+
+// The tray program itself.
+int runTray(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("LumivaWallpaper"));
@@ -51,4 +75,27 @@ int main(int argc, char *argv[])
     Application program(QStringLiteral(LUMIVA_AD_BASE_URL), platform);
     program.start();
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const CommandLine line = CommandLine::parse(argumentsOf(argc, argv));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        Platform::print(Platform::Stream::Output, CommandLine::helpText());
+        return 0;
+    case CommandLine::Action::Version:
+        Platform::print(Platform::Stream::Output, CommandLine::versionText());
+        return 0;
+    case CommandLine::Action::UsageError:
+        Platform::print(Platform::Stream::Error, CommandLine::usageErrorText(line.error));
+        return 2;
+    case CommandLine::Action::Send:
+        return sendToRunningCopy(argc, argv, line.command);
+    case CommandLine::Action::Start:
+        break;
+    }
+    return runTray(argc, argv);
 }

@@ -137,7 +137,11 @@ void TrayWindow::start()
     });
 
     guarded([this] {
-        m_engine->onShowMessage = [this](const QString &msg) { showTrayMessage(msg); };
+        m_engine->onShowMessage = [this](const QString &msg) {
+            if (m_commandNotices)
+                m_commandNotices->append(msg);
+            showTrayMessage(msg);
+        };
         const QString title = QString::fromUtf8(kTitle);
         if (m_trayIcon)
             m_trayIcon->setHint(title);
@@ -190,6 +194,49 @@ void TrayWindow::toggleAutoChange()
 {
     // The item toggles its own check mark; the state is not stored.
     m_changeTimer->setEnabled(m_autoChangeItem->isChecked());
+}
+
+QString TrayWindow::runCommand(RemoteCommand command)
+{
+    switch (command) {
+    case RemoteCommand::Next:
+        return stepForCaller(&TrayWindow::showNextPicture);
+    case RemoteCommand::Previous:
+        return stepForCaller(&TrayWindow::showPreviousPicture);
+    case RemoteCommand::Pause:
+        setAutoChange(false);
+        return {};
+    case RemoteCommand::Resume:
+        setAutoChange(true);
+        return {};
+    case RemoteCommand::TogglePause:
+        m_autoChangeItem->trigger();
+        return {};
+    }
+    return QStringLiteral("未知的命令。");
+}
+
+QString TrayWindow::stepForCaller(void (TrayWindow::*step)())
+{
+    if (!m_engine)
+        return QStringLiteral("程序正在退出，没有更换壁纸。");
+    if (m_engine->picList().isEmpty())
+        return QStringLiteral("图片列表是空的，没有可以更换的图片：请先在“图片设置”中添加图片。");
+    QStringList notices;
+    m_commandNotices = &notices;
+    const std::optional<QString> failure = gui::failureOf([this, step] { (this->*step)(); });
+    m_commandNotices = nullptr;
+    if (failure)
+        return failure->isEmpty() ? QStringLiteral("更换壁纸失败。") : *failure;
+    return notices.join(QLatin1Char(' '));
+}
+
+void TrayWindow::setAutoChange(bool on)
+{
+    if (m_autoChangeItem->isChecked() == on)
+        return;
+    m_autoChangeItem->setChecked(on);
+    m_changeTimer->setEnabled(on);
 }
 
 void TrayWindow::showPreviousPicture()

@@ -7,6 +7,7 @@
 #include "gui/DialogContext.h"
 #include "gui/ErrorBox.h"
 #include "gui/Services.h"
+#include "base/RemoteCommand.h"
 #include "platform/Utf8Codec.h"
 
 #include <QWidget>
@@ -61,6 +62,10 @@ public:
     void reloadPictureList();
     // What the menu's exit command does; an installer ends the program the same way.
     void exitProgram();
+    // A request of the command line (--next, --pause, ...), done as its menu item would do
+    // it, but answered: empty when done, else why not. A failure shows no error box (the
+    // caller hears of it); a step's notice still shows its balloon and makes it a failure.
+    QString runCommand(RemoteCommand command);
 
     // What the dialogs get; valid from start() until the window closes.
     DialogContext dialogContext();
@@ -100,6 +105,12 @@ private:
     void adTimerElapsed();
     void showTrayMessage(const QString &msg);
 
+    // A step of the list for runCommand: the failure's text, or empty.
+    QString stepForCaller(void (TrayWindow::*step)());
+    // The check mark of "自动更换壁纸" and the change timer, as ticking the item sets them;
+    // the countdown of a timer already running goes on.
+    void setAutoChange(bool on);
+
     // The menu's handlers.
     void toggleAutoChange();
     void showPreviousPicture();
@@ -121,4 +132,6 @@ private:
     QMenu *m_trayMenu;
     QAction *m_autoChangeItem = nullptr;
     TrayIcon *m_trayIcon = nullptr;
+    // The engine's notices while runCommand steps, else null.
+    QStringList *m_commandNotices = nullptr;
 };

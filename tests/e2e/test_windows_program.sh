@@ -12,7 +12,10 @@
 #   - stepping on with "下一个" through a PNG, a WebP and a HEIC phone photo stored sideways
 #     (read by the plugins and libheif.dll shipped in the folder) hands the desktop the
 #     program's Wallpaper.bmp, each time that photo upright;
-#   - "退出程序" ends it, and Wine has no process of it left;
+#   - the command line (lumiva-wallpaper.exe --next, ...) reaches the running copy: each
+#     command's exit status and message, --next setting the next picture, a missing picture
+#     failing with its notice, --help and --version printing, a usage error starting nothing;
+#   - "退出程序" ends it, and Wine has no process of it left; the command line then finds no copy;
 #   - the installed corner window helper, on a page that cannot be loaded, ends by itself
 #     without ever showing its window. (Debian's Wine has no Gecko, so no page loads here:
 #     the window's place and slide are tst_wincornerwindow's, on a stand-in page.)
@@ -153,12 +156,52 @@ for kind in png webp heic; do
 done
 echo "# wallpaper now '$(wallpaper)'"
 
+# --- the command line -------------------------------------------------------------------------
+# WHAT STATUS MESSAGE ARGS...: the installed program run with ARGS gives that exit status,
+# and its standard error holds MESSAGE (nothing when MESSAGE is empty).
+command_line() {
+  local what=$1 want=$2 message=$3 status err
+  shift 3
+  w timeout 60 wine "$folder/lumiva-wallpaper.exe" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  err=$(tr -d '\r' <"$work/err")
+  if [[ $status != "$want" ]]; then
+    not_ok "$what: status $want (got $status, stderr: $err)"
+  elif [[ -z $message && -n $err ]] || [[ -n $message && $err != *"$message"* ]]; then
+    not_ok "$what: stderr ${message:+says \"$message\"}${message:-is empty} (got: $err)"
+  else
+    ok "$what: status $want${message:+, \"$message\"}"
+  fi
+}
+command_line "--help" 0 "" --help
+check "it prints the help (用法：lumiva-wallpaper)" grep -q '用法：lumiva-wallpaper' "$work/out"
+command_line "--version" 0 "" --version
+check "it prints the version" grep -q "^lumiva-wallpaper $(sed -n 's/^project(LumivaWallpaper VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" "$work/out"
+command_line "an unknown option" 2 "无法识别的选项“--frobnicate”" --frobnicate
+check "one copy is still running" test "$(wine_pids lumiva-wallpaper.exe | wc -l)" = 1
+expected=$(((expected + 1) % ${#names[@]}))
+command_line "--next" 0 "" --next
+want='C:\pics\'${names[expected]}
+check "--next sets $want as the wallpaper Wine records" eventually 10 is_wallpaper "$want"
+check "and moves the cursor to $expected" eventually 5 index_is "$expected"
+command_line "--pause" 0 "" --pause
+command_line "--resume" 0 "" --resume
+command_line "--toggle-pause" 0 "" --toggle-pause
+command_line "--toggle-pause again" 0 "" --toggle-pause
+missing='C:\pics\'${names[expected + 1]}
+rm -f "$pics/${names[expected + 1]}"
+command_line "--next onto a missing picture" 1 "图片 $missing 不存在。" --next
+command_line "--previous" 0 "" --previous
+check "--previous moves the cursor back to $expected" eventually 5 index_is "$expected"
+check "and $want is the wallpaper still" is_wallpaper "$want"
+
 # --- exit ---------------------------------------------------------------------------------------
 choose -1 || echo "# the menu did not open for 退出程序"
 check "退出程序 ends the program" eventually 15 gone lumiva-wallpaper.exe
 check "and its icon leaves the tray" eventually 10 sh -c '! "$0" tray-icon "$1" 0' "$td" "$D"
 check "Wine has no process of the program left (wineserver -w)" wine_idle 30
 [[ -s $work/program.log ]] && sed 's/^/# program: /' "$work/program.log"
+command_line "--next with no copy running" 3 "没有正在运行" --next
 
 # --- the corner window --------------------------------------------------------------------------
 screen_w=${TEST_DESKTOP_SCREEN:-1280x800} screen_h=${screen_w#*x} screen_w=${screen_w%x*}

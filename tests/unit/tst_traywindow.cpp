@@ -10,6 +10,8 @@
 #include "core/WallpaperEngine.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QtTest>
@@ -35,7 +37,10 @@ struct MainFixture {
         prompts = p.get();
         shell = s.get();
         balloons = b.get();
-        deps.desktop = std::move(d);
+        if (deps.desktop)
+            desktop = nullptr;   // the test's own
+        else
+            deps.desktop = std::move(d);
         deps.prompts = std::move(p);
         deps.shell = std::move(s);
         deps.balloons = std::move(b);
@@ -66,7 +71,30 @@ QStringList bmpList(std::initializer_list<const char *> names)
     return list;
 }
 
+// A desktop whose change fails with an exception, as a back end's error would travel.
+class ThrowingWallpaper final : public DesktopWallpaper {
+public:
+    bool setWallpaper(const QString &) override { throw AppError(QStringLiteral("桌面拒绝了壁纸")); }
+    QString name() const override { return QStringLiteral("throwing"); }
+};
+
+// Pictures that exist, as small bitmaps in the program folder, named as given.
+QStringList realPictures(const TestHome &home, std::initializer_list<const char *> names)
+{
+    QStringList list;
+    for (const char *n : names) {
+        const QString path = home.file(QStringLiteral("%1.bmp").arg(QLatin1String(n)));
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(path, "BMP");
+        list << path;
+    }
+    return list;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(RemoteCommand)
 
 class TstMain : public QObject {
     Q_OBJECT
@@ -335,6 +363,97 @@ private Q_SLOTS:
         f.item("systemSettingsItem").trigger();   // no dialog yet: nothing happens
     }
 
+    // The command line's steps do what the menu's do, but answer: the failure's text instead
+    // of an error box, a notice during the step as a failure (its balloon still shown).
+    void stepCommands_data()
+    {
+        QTest::addColumn<RemoteCommand>("command");
+        QTest::addColumn<QString>("missing");        // a picture of the list to delete first
+        QTest::addColumn<bool>("emptyList");
+        QTest::addColumn<bool>("throwingDesktop");
+        QTest::addColumn<int>("index");              // the cursor afterwards
+        QTest::addColumn<QString>("failurePart");    // empty: done
+        QTest::newRow("next") << RemoteCommand::Next << "" << false << false << 1 << "";
+        QTest::newRow("previous wraps") << RemoteCommand::Previous << "" << false << false << 2 << "";
+        QTest::newRow("next onto a missing picture")
+            << RemoteCommand::Next << "b" << false << false << 1 << QStringLiteral("b.bmp 不存在。");
+        QTest::newRow("previous onto a missing picture")
+            << RemoteCommand::Previous << "c" << false << false << 2 << QStringLiteral("c.bmp 不存在。");
+        QTest::newRow("empty list") << RemoteCommand::Next << "" << true << false << 0 << QStringLiteral("图片列表是空的");
+        QTest::newRow("desktop throws") << RemoteCommand::Next << "" << false << true << 1 << QStringLiteral("桌面拒绝了壁纸");
+    }
+    void stepCommands()
+    {
+        QFETCH(RemoteCommand, command);
+        QFETCH(QString, missing);
+        QFETCH(bool, emptyList);
+        QFETCH(bool, throwingDesktop);
+        QFETCH(QString, failurePart);
+        MainFixture f;
+        QStringList list = realPictures(f.home, {"a", "b", "c"});
+        if (emptyList)
+            list.clear();
+        TrayWindowParts parts;
+        if (throwingDesktop)
+            parts.desktop = std::make_unique<ThrowingWallpaper>();
+        f.startWithList(list, std::move(parts));
+        if (!missing.isEmpty())
+            QFile::remove(f.home.file(missing + QStringLiteral(".bmp")));
+
+        const QString failure = f.main->runCommand(command);
+        if (failurePart.isEmpty())
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        else
+            QVERIFY2(failure.contains(failurePart), qPrintable(failure));
+        QTEST(static_cast<int>(f.home.settings().currentIndex()), "index");
+        QVERIFY2(f.prompts->errors.isEmpty(), qPrintable(f.prompts->errors.join(u'\n')));
+        if (!missing.isEmpty())
+            QCOMPARE(f.balloons->shown, QStringList{QStringLiteral("提示|") + failure + QStringLiteral("|10")});
+        if (failurePart.isEmpty() && !throwingDesktop)
+            QCOMPARE(f.desktop->calls.size(), 1);
+
+        // The next step by the menu still shows its notices as balloons alone.
+        f.balloons->shown.clear();
+        f.item("nextItem").trigger();
+        QVERIFY(f.prompts->errors.size() <= (emptyList || throwingDesktop ? 1 : 0));
+    }
+
+    // --pause and --resume set the item's check mark and the timer as unticking and ticking
+    // it do; --toggle-pause is a click on it.
+    void pauseCommands()
+    {
+        MainFixture f;
+        f.startWithList(realPictures(f.home, {"a", "b"}));
+        QAction &item = f.item("autoChangeItem");
+        LongTimer &timer = f.changeTimer();
+
+        QVERIFY(f.main->runCommand(RemoteCommand::Pause).isEmpty());
+        QVERIFY(!item.isChecked());
+        QVERIFY(!timer.isRunning());
+        QVERIFY(f.main->runCommand(RemoteCommand::Pause).isEmpty());
+        QVERIFY(!item.isChecked());
+        QVERIFY(!timer.isRunning());
+
+        QVERIFY(f.main->runCommand(RemoteCommand::Resume).isEmpty());
+        QVERIFY(item.isChecked());
+        QVERIFY(timer.isRunning());
+        QVERIFY(timer.remainingTime() > 3600000 - 5000);   // a full interval, as ticking gives
+        // Resuming a running timer leaves its countdown alone.
+        const qint64 before = timer.remainingTime();
+        QTest::qWait(50);
+        QVERIFY(f.main->runCommand(RemoteCommand::Resume).isEmpty());
+        QVERIFY(timer.remainingTime() < before);
+
+        QVERIFY(f.main->runCommand(RemoteCommand::TogglePause).isEmpty());
+        QVERIFY(!item.isChecked());
+        QVERIFY(!timer.isRunning());
+        QVERIFY(f.main->runCommand(RemoteCommand::TogglePause).isEmpty());
+        QVERIFY(item.isChecked());
+        QVERIFY(timer.isRunning());
+        QCOMPARE(f.home.settings().currentIndex(), 0);   // none of them steps the list
+        QVERIFY(f.desktop->calls.isEmpty());
+    }
+
     void exitReleasesTheEngine()
     {
         MainFixture f;
@@ -342,6 +461,7 @@ private Q_SLOTS:
         f.item("exitItem").trigger();
         QVERIFY(!TrayWindowTestAccess::hasEngine(*f.main));
         QVERIFY(!f.changeTimer().isRunning());
+        QVERIFY(!f.main->runCommand(RemoteCommand::Next).isEmpty());   // answered, not a crash
     }
 };
 
