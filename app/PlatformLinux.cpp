@@ -5,12 +5,17 @@
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
+#include "platform/linux/FreedesktopBusyState.h"
 #include "platform/linux/ReloadBusObject.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/UPowerBattery.h"
+#include "platform/linux/X11FullScreenWatch.h"
 #include "platform/linux/XdgProgramFolders.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
+
+#include <QGuiApplication>
 
 Platform::Platform() = default;
 Platform::~Platform() = default;
@@ -49,6 +54,16 @@ void Platform::offerReload(TrayWindow *window) const
     // Without the bus (the lock-file claim) there is nobody to call the method.
     if (m_instance && m_instance->onSessionBus())
         reload->registerOnBus();
+}
+
+std::unique_ptr<BusyState> Platform::createBusyState() const
+{
+    // Only an X11 session tells about other programs' windows; under Wayland (XWayland's
+    // $DISPLAY included) the full screen stays unknown.
+    std::unique_ptr<X11FullScreenWatch> fullScreen;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        fullScreen = std::make_unique<X11FullScreenWatch>();
+    return std::make_unique<FreedesktopBusyState>(std::move(fullScreen), std::make_unique<UPowerBattery>());
 }
 
 std::optional<Taskbar> Platform::taskbar() const

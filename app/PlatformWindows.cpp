@@ -14,6 +14,7 @@
 #include "platform/windows/SingleInstance.h"
 #include "platform/windows/SystemParametersWallpaper.h"
 #include "platform/windows/Win32ProgramFolders.h"
+#include "platform/windows/WindowsBusyState.h"
 
 #include <QDir>
 #include <QUrl>
@@ -77,6 +78,11 @@ void Platform::offerReload(TrayWindow *window) const
     // WM_CLOSE to end the program.
     new ReloadMessageWindow([window] { window->guarded([window] { window->reloadPictureList(); }); },
                             [window] { window->exitProgram(); }, window);
+}
+
+std::unique_ptr<BusyState> Platform::createBusyState() const
+{
+    return std::make_unique<WindowsBusyState>();
 }
 
 std::optional<Taskbar> Platform::taskbar() const

@@ -7,6 +7,7 @@
 #include "gui/DialogContext.h"
 #include "gui/ErrorBox.h"
 #include "gui/Services.h"
+#include "core/ChangePause.h"
 #include "platform/Utf8Codec.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QTimer;
+class BusyState;
 class Config;
 class DesktopWallpaper;
 class LongTimer;
@@ -40,6 +42,9 @@ struct TrayWindowParts {
     std::unique_ptr<text::Utf8Codecs> codecs = std::make_unique<text::SystemUtf8Codecs>();
     // Whether to put an icon into the tray (tests drive the menu without one).
     bool withTrayIcon = true;
+    // What holds the automatic change while the user is busy; it outlives the window. Null:
+    // the user is never busy.
+    BusyState *busy = nullptr;
 };
 
 class TrayWindow : public QWidget {
@@ -97,6 +102,14 @@ private:
     void stop();
 
     void changeTimerElapsed();
+    // The pause boxes as stored now, and what the busy state says of the ticked ones.
+    PauseSettings pauseSettings() const;
+    BusyConditions busyConditions(const PauseSettings &settings) const;
+    // Watches what the stored boxes ask for; a change owed that nothing holds any more
+    // happens now.
+    void applyPauseSettings();
+    void payOwedChange();
+    void setChangeOwed(bool owed);
     void adTimerElapsed();
     void showTrayMessage(const QString &msg);
 
@@ -121,4 +134,6 @@ private:
     QMenu *m_trayMenu;
     QAction *m_autoChangeItem = nullptr;
     TrayIcon *m_trayIcon = nullptr;
+    // A tick of the change timer was held: the change happens once nothing holds it.
+    bool m_changeOwed = false;
 };
