@@ -88,6 +88,10 @@ bool X11FullScreenWatch::fullScreenInFront() const
 {
     if (!m_connection || m_fullScreenAtom == XCB_ATOM_NONE)
         return false;
+    // While watching, the events keep the answer; a round trip now would also pull those
+    // events into xcb's queue, where the socket no longer tells of them.
+    if (watching())
+        return m_lastFullScreen;
     return isFullScreen(activeWindow());
 }
 
@@ -107,8 +111,12 @@ void X11FullScreenWatch::trackActiveWindow()
     if (m_tracked != XCB_WINDOW_NONE && m_tracked != m_root)
         selectPropertyChanges(m_tracked, false);
     m_tracked = active;
-    if (m_tracked != XCB_WINDOW_NONE && m_tracked != m_root)
-        selectPropertyChanges(m_tracked, true);
+    if (m_tracked != XCB_WINDOW_NONE && m_tracked != m_root) {
+        // Its closing too: a window manager may leave _NET_ACTIVE_WINDOW naming a window
+        // that is gone.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection.get(), m_tracked, XCB_CW_EVENT_MASK, &mask);
+    }
     xcb_flush(m_connection.get());
 }
 
@@ -154,7 +162,19 @@ void X11FullScreenWatch::readEvents()
     for (;;) {
         bool look = false;
         while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
-            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY) {
+                // Unmapped or gone: no longer in front, whatever its properties say.
+                const xcb_window_t window = type == XCB_UNMAP_NOTIFY
+                                                ? reinterpret_cast<const xcb_unmap_notify_event_t *>(event.get())->window
+                                                : reinterpret_cast<const xcb_destroy_notify_event_t *>(event.get())->window;
+                if (window == m_tracked) {
+                    m_tracked = XCB_WINDOW_NONE;
+                    look = true;
+                }
+                continue;
+            }
+            if (type != XCB_PROPERTY_NOTIFY)
                 continue;   // errors for windows gone meanwhile, among others
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
             if (notify->window == m_root && notify->atom == m_activeAtom) {

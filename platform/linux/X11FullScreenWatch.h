@@ -22,7 +22,7 @@ public:
     explicit X11FullScreenWatch(const QString &display = {}, QObject *parent = nullptr);
     ~X11FullScreenWatch() override;
 
-    // False also when the X server cannot be reached.
+    // False also when the X server cannot be reached. While watching, what the events said.
     bool fullScreenInFront() const;
 
     void setWatching(bool watching);
