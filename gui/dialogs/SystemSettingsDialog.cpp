@@ -44,8 +44,10 @@ SystemSettingsDialog::SystemSettingsDialog(const DialogContext &context, QWidget
     m_ui->lblFullScreenNote->setVisible(!m_context.fullScreenDetectable);
     if (!m_context.setNextPictureHotkey)
         disableHotkey();
+    // Queued: the field emits from inside its own key handling, which must be over before
+    // its sequence is set anew.
     connect(m_ui->keNextPictureHotkey, &QKeySequenceEdit::keySequenceChanged, this,
-            [this] { keepFirstCombination(); });
+            [this] { keepFirstCombination(); }, Qt::QueuedConnection);
 
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { saveSettings(); }); });
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { closeWithoutSaving(); }); });
