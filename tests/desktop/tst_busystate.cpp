@@ -68,13 +68,23 @@ private Q_SLOTS:
         QVERIFY2(systemBus.start(home.environment(), {}, &error), qPrintable(error));
         QProcessEnvironment env = home.environment();
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBus.address());
+        QDBusConnection bus = QDBusConnection::connectToBus(systemBus.address(), QStringLiteral("upower-test"));
+        QVERIFY(bus.isConnected());
+
+        // No UPower on the bus yet: on mains, and watching is harmless.
+        FreedesktopBusyState busy(nullptr, std::make_unique<UPowerBattery>(bus));
+        QVERIFY(!busy.onBattery());
+        Tray tray;
+        tray.home.settings().setPauseOnBattery(true);
+        tray.start(busy);
+        QVERIFY(!busy.onBattery());
+
+        // UPower comes after the program, as it may at login.
         Child upower;
         QVERIFY2(upower.start(python, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                                        QStringLiteral("--template"), QStringLiteral("upower")},
                               env, &error),
                  qPrintable(error));
-        QDBusConnection bus = QDBusConnection::connectToBus(systemBus.address(), QStringLiteral("upower-test"));
-        QVERIFY(bus.isConnected());
         QTRY_VERIFY2_WITH_TIMEOUT(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.UPower")),
                                   qPrintable(upower.output()), 15000);
         auto setOnBattery = [&bus](bool on) {
@@ -86,11 +96,6 @@ private Q_SLOTS:
             return bus.call(set).type() == QDBusMessage::ReplyMessage;
         };
 
-        FreedesktopBusyState busy(nullptr, std::make_unique<UPowerBattery>(bus));
-        Tray tray;
-        tray.home.settings().setPauseOnBattery(true);
-        tray.start(busy);
-        QVERIFY(!busy.onBattery());
         tray.tick();
         QCOMPARE(tray.index(), 1);
 
