@@ -7,12 +7,16 @@
 #include "gui/TrayWindow.h"
 #include "platform/linux/ControlBusClient.h"
 #include "platform/linux/ControlBusObject.h"
+#include "platform/linux/FreedesktopBusyState.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/UPowerBattery.h"
+#include "platform/linux/X11FullScreenWatch.h"
 #include "platform/linux/XdgProgramFolders.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 
 Platform::Platform() = default;
@@ -66,6 +70,16 @@ void Platform::print(Stream stream, const QString &text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
     std::fflush(to);
+}
+
+std::unique_ptr<BusyState> Platform::createBusyState() const
+{
+    // Only an X11 session tells about other programs' windows; under Wayland (XWayland's
+    // $DISPLAY included) the full screen stays unknown.
+    std::unique_ptr<X11FullScreenWatch> fullScreen;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        fullScreen = std::make_unique<X11FullScreenWatch>();
+    return std::make_unique<FreedesktopBusyState>(std::move(fullScreen), std::make_unique<UPowerBattery>());
 }
 
 std::optional<Taskbar> Platform::taskbar() const

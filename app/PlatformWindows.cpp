@@ -17,6 +17,7 @@
 #include "platform/windows/SingleInstance.h"
 #include "platform/windows/SystemParametersWallpaper.h"
 #include "platform/windows/Win32ProgramFolders.h"
+#include "platform/windows/WindowsBusyState.h"
 
 #include <QDir>
 #include <QUrl>
@@ -92,6 +93,11 @@ void Platform::print(Stream stream, const QString &text)
 {
     ParentConsole::write(stream == Stream::Output ? ParentConsole::Stream::Output : ParentConsole::Stream::Error,
                          text);
+}
+
+std::unique_ptr<BusyState> Platform::createBusyState() const
+{
+    return std::make_unique<WindowsBusyState>();
 }
 
 std::optional<Taskbar> Platform::taskbar() const

@@ -5,6 +5,8 @@
 #   - resident memory 10 s after start, and after 100 steps of "下一个",
 #   - CPU time and wake-ups (voluntary context switches) over IDLE seconds of rest.
 # Usage: bench/tray.sh [BUILD/bin] [IDLE_SECONDS (default 300)]
+# PAUSE=1: both pause boxes ticked (full screen, battery), UPower stood in by python3-dbusmock
+# on a private system bus, so that the program watches the window manager and UPower.
 set -eEuo pipefail
 
 # A benchmark that cannot finish says why: every step that fails (a grep without a match, a
@@ -34,6 +36,15 @@ done
   printf '</PicInfo>\n'
 } >"$work/app/PictureList.xml"
 
+if [[ ${PAUSE:-0} == 1 ]]; then
+  printf '[System]\nPauseWhenFullScreen=1\nPauseOnBattery=1\n' >"$work/app/Wallpaper.ini"
+  { read -r DBUS_SYSTEM_BUS_ADDRESS; read -r system_bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  export DBUS_SYSTEM_BUS_ADDRESS
+  /usr/bin/python3 -m dbusmock --system --template upower >/dev/null 2>&1 &
+  upower_pid=$!
+  trap '"$td" stop "$D" 2>/dev/null; kill "$upower_pid" "$system_bus_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  gdbus wait --system --timeout 15 org.freedesktop.UPower || fail "no UPower stand-in on the private system bus"
+fi
 "$td" start "$D" >/dev/null
 in_d() { "$td" exec "$D" -- "$@"; }
 now_ns() { date +%s%N; }

@@ -6,6 +6,7 @@
 #include "gui/TrayIcon.h"
 #include "core/Config.h"
 #include "core/WallpaperEngine.h"
+#include "platform/BusyState.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 
 #include <QCloseEvent>
@@ -48,6 +49,8 @@ TrayWindow::TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent)
         m_trayIcon = new TrayIcon(QIcon(QStringLiteral(":/icons/lumiva-wallpaper.svg")), m_trayMenu, this);
         connect(m_trayIcon, &TrayIcon::trayMissing, this, &QWidget::setVisible);
     }
+    if (m_parts.busy)
+        connect(m_parts.busy, &BusyState::changed, this, [this] { guarded([this] { payOwedChange(); }); });
 }
 
 TrayWindow::~TrayWindow() = default;
@@ -148,6 +151,7 @@ void TrayWindow::start()
         setWindowTitle(title);
         m_changeTimer->setInterval(m_settings.picChangeIntervalMs());
         m_changeTimer->setEnabled(true);
+        applyPauseSettings();
         if (m_settings.runTimes() <= 1)
             showTrayMessage(QStringLiteral("%1 已经在这里运行了。").arg(title));
         m_settings.setRunTimes(m_settings.runTimes() + 1);
@@ -157,6 +161,9 @@ void TrayWindow::start()
 void TrayWindow::stop()
 {
     m_changeTimer->setEnabled(false);
+    setChangeOwed(false);
+    if (m_parts.busy)
+        m_parts.busy->watch(false, false);
     m_engine.reset();
 }
 
@@ -171,7 +178,61 @@ void TrayWindow::closeEvent(QCloseEvent *event)
 
 void TrayWindow::changeTimerElapsed()
 {
+    const PauseSettings settings = pauseSettings();
+    if (decideChange(ChangeTrigger::Timer, busyConditions(settings), settings) == ChangeDecision::HoldAndOwe) {
+        // The timer keeps its schedule; the change comes as soon as the user is free.
+        setChangeOwed(true);
+        return;
+    }
+    setChangeOwed(false);
     m_engine->nextPicture();
+}
+
+PauseSettings TrayWindow::pauseSettings() const
+{
+    if (!m_parts.busy)
+        return {};
+    return {m_settings.pauseWhenFullScreen(), m_settings.pauseOnBattery()};
+}
+
+BusyConditions TrayWindow::busyConditions(const PauseSettings &settings) const
+{
+    // Only what a ticked box asks about: an unticked one costs nothing.
+    BusyConditions conditions;
+    if (settings.whenFullScreen)
+        conditions.fullScreenInFront = m_parts.busy->fullScreenInFront();
+    if (settings.onBattery)
+        conditions.onBattery = m_parts.busy->onBattery();
+    return conditions;
+}
+
+void TrayWindow::applyPauseSettings()
+{
+    if (!m_parts.busy)
+        return;
+    const PauseSettings settings = pauseSettings();
+    m_parts.busy->watch(settings.whenFullScreen, settings.onBattery);
+    payOwedChange();
+}
+
+void TrayWindow::payOwedChange()
+{
+    if (!m_changeOwed || !m_engine)
+        return;
+    const PauseSettings settings = pauseSettings();
+    if (changesHeld(busyConditions(settings), settings))
+        return;
+    setChangeOwed(false);
+    m_engine->nextPicture();
+}
+
+void TrayWindow::setChangeOwed(bool owed)
+{
+    if (owed == m_changeOwed)
+        return;
+    m_changeOwed = owed;
+    if (m_parts.busy)
+        m_parts.busy->setChangeOwed(owed);
 }
 
 void TrayWindow::reloadPictureList()
@@ -192,8 +253,11 @@ void TrayWindow::adTimerElapsed()
 
 void TrayWindow::toggleAutoChange()
 {
-    // The item toggles its own check mark; the state is not stored.
+    // The item toggles its own check mark; the state is not stored. Switched off, the
+    // automatic change owes nothing either.
     m_changeTimer->setEnabled(m_autoChangeItem->isChecked());
+    if (!m_autoChangeItem->isChecked())
+        setChangeOwed(false);
 }
 
 QString TrayWindow::runCommand(RemoteCommand command)
@@ -237,6 +301,8 @@ void TrayWindow::setAutoChange(bool on)
         return;
     m_autoChangeItem->setChecked(on);
     m_changeTimer->setEnabled(on);
+    if (!on)
+        setChangeOwed(false);   // as unticking the item does
 }
 
 void TrayWindow::showPreviousPicture()
@@ -246,6 +312,8 @@ void TrayWindow::showPreviousPicture()
 
 void TrayWindow::showNextPicture()
 {
+    // Asked for by the user: never held, and it pays a change the timer owed.
+    setChangeOwed(false);
     m_engine->nextPicture();
 }
 
@@ -301,8 +369,11 @@ void TrayWindow::openPictureFolder()
 
 DialogContext TrayWindow::dialogContext()
 {
-    return {*m_engine, m_settings, prompts(), *m_parts.shell,
-            [this](qint64 intervalMs) { m_changeTimer->setInterval(intervalMs); }};
+    DialogContext context{*m_engine, m_settings, prompts(), *m_parts.shell,
+                          [this](qint64 intervalMs) { m_changeTimer->setInterval(intervalMs); }};
+    context.fullScreenDetectable = !m_parts.busy || m_parts.busy->canTellFullScreen();
+    context.pauseSettingsChanged = [this] { applyPauseSettings(); };
+    return context;
 }
 
 void TrayWindow::showModalDialog(const DialogFactory &factory)

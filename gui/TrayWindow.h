@@ -8,6 +8,7 @@
 #include "gui/ErrorBox.h"
 #include "gui/Services.h"
 #include "base/RemoteCommand.h"
+#include "core/ChangePause.h"
 #include "platform/Utf8Codec.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QTimer;
+class BusyState;
 class Config;
 class DesktopWallpaper;
 class LongTimer;
@@ -41,6 +43,9 @@ struct TrayWindowParts {
     std::unique_ptr<text::Utf8Codecs> codecs = std::make_unique<text::SystemUtf8Codecs>();
     // Whether to put an icon into the tray (tests drive the menu without one).
     bool withTrayIcon = true;
+    // What holds the automatic change while the user is busy; it outlives the window. Null:
+    // the user is never busy.
+    BusyState *busy = nullptr;
 };
 
 class TrayWindow : public QWidget {
@@ -102,6 +107,14 @@ private:
     void stop();
 
     void changeTimerElapsed();
+    // The pause boxes as stored now, and what the busy state says of the ticked ones.
+    PauseSettings pauseSettings() const;
+    BusyConditions busyConditions(const PauseSettings &settings) const;
+    // Watches what the stored boxes ask for; a change owed that nothing holds any more
+    // happens now.
+    void applyPauseSettings();
+    void payOwedChange();
+    void setChangeOwed(bool owed);
     void adTimerElapsed();
     void showTrayMessage(const QString &msg);
 
@@ -134,4 +147,6 @@ private:
     TrayIcon *m_trayIcon = nullptr;
     // The engine's notices while runCommand steps, else null.
     QStringList *m_commandNotices = nullptr;
+    // A tick of the change timer was held: the change happens once nothing holds it.
+    bool m_changeOwed = false;
 };

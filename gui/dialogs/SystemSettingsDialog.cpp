@@ -6,6 +6,7 @@
 #include "gui/Services.h"
 #include "core/Config.h"
 
+#include <QKeySequenceEdit>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -28,13 +29,25 @@ SystemSettingsDialog::SystemSettingsDialog(const DialogContext &context, QWidget
 #endif
     setFont(dialogs::songTiFont(14));
     dialogs::fitLabelsToFonts(this);
-    dialogs::fixWindow(this, 346, 297);
+    dialogs::fixWindow(this, 346, 465);
     // The group's frame is as wide as the style draws it (Fusion 3 px, Windows 1 px): its
     // fields line up with those placed by hand in the group above whatever the style.
     QMargins margins = m_ui->monitorsLayout->contentsMargins();
     margins.setLeft(m_ui->chkRawss->x() - m_ui->grpMonitors->contentsMargins().left());
     m_ui->monitorsLayout->setContentsMargins(margins);
     m_ui->seInterval->setRange(kMinMinutes, kMaxMinutes);
+    QMargins busyMargins = m_ui->busyLayout->contentsMargins();
+    busyMargins.setLeft(margins.left());
+    m_ui->busyLayout->setContentsMargins(busyMargins);
+    // An empty status keeps its line, so that a message does not push the boxes down.
+    m_ui->lblHotkeyStatus->setMinimumHeight(m_ui->lblHotkeyStatus->fontMetrics().height());
+    m_ui->lblFullScreenNote->setVisible(!m_context.fullScreenDetectable);
+    if (!m_context.setNextPictureHotkey)
+        disableHotkey();
+    // Queued: the field emits from inside its own key handling, which must be over before
+    // its sequence is set anew.
+    connect(m_ui->keNextPictureHotkey, &QKeySequenceEdit::keySequenceChanged, this,
+            [this] { keepFirstCombination(); }, Qt::QueuedConnection);
 
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { saveSettings(); }); });
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, [this] { dialogs::guard(m_context.prompts, [this] { closeWithoutSaving(); }); });
@@ -66,6 +79,79 @@ void SystemSettingsDialog::showStoredSettings()
     // The desktop's own placement (no position stored) shows as the first item, Fill.
     m_shownPosition = int(m_context.settings.picPosition().value_or(PicturePosition::Fill));
     m_ui->cbPicPosition->setCurrentIndex(m_shownPosition);
+    m_shownHotkey = m_context.settings.nextPictureHotkey();
+    m_ui->keNextPictureHotkey->setKeySequence(QKeySequence(m_shownHotkey, QKeySequence::PortableText));
+    m_shownPauseFullScreen = m_context.settings.pauseWhenFullScreen();
+    m_ui->chkPauseWhenFullScreen->setChecked(m_shownPauseFullScreen);
+    m_shownPauseOnBattery = m_context.settings.pauseOnBattery();
+    m_ui->chkPauseOnBattery->setChecked(m_shownPauseOnBattery);
+}
+
+void SystemSettingsDialog::keepFirstCombination()
+{
+    const QKeySequence keys = m_ui->keNextPictureHotkey->keySequence();
+    if (keys.count() > 1)
+        m_ui->keNextPictureHotkey->setKeySequence(QKeySequence(keys[0]));
+}
+
+void SystemSettingsDialog::disableHotkey()
+{
+    m_ui->keNextPictureHotkey->setEnabled(false);
+    m_ui->lblNextPictureHotkey->setEnabled(false);
+    m_ui->lblHotkeyStatus->setText(QStringLiteral("此桌面不支持全局快捷键"));
+}
+
+QString SystemSettingsDialog::hotkeyProblem(HotkeyResult result)
+{
+    switch (result) {
+    case HotkeyResult::Registered:
+    case HotkeyResult::Cleared:
+        break;
+    case HotkeyResult::Taken:
+        return QStringLiteral("该快捷键已被占用，未保存，请换一个。");
+    case HotkeyResult::Unsupported:
+        return QStringLiteral("此桌面不支持全局快捷键");
+    case HotkeyResult::Invalid:
+        return QStringLiteral("无法使用该快捷键，未保存，请换一个。");
+    }
+    return {};
+}
+
+bool SystemSettingsDialog::saveHotkey()
+{
+    const QString key = m_ui->keNextPictureHotkey->keySequence().toString(QKeySequence::PortableText);
+    if (key == m_shownHotkey || !m_context.setNextPictureHotkey)
+        return true;
+    const HotkeyResult result = m_context.setNextPictureHotkey(key);
+    const QString problem = hotkeyProblem(result);
+    if (!problem.isEmpty()) {
+        // A key that does not work is not stored: the one before stays, held again.
+        m_context.setNextPictureHotkey(m_shownHotkey);
+        if (result == HotkeyResult::Unsupported)
+            disableHotkey();
+        m_ui->lblHotkeyStatus->setText(problem);
+        return false;
+    }
+    m_context.settings.setNextPictureHotkey(key);
+    m_shownHotkey = key;
+    m_ui->lblHotkeyStatus->clear();
+    return true;
+}
+
+void SystemSettingsDialog::savePauseSettings()
+{
+    const bool fullScreen = m_ui->chkPauseWhenFullScreen->isChecked();
+    if (fullScreen != m_shownPauseFullScreen) {
+        m_context.settings.setPauseWhenFullScreen(fullScreen);
+        m_shownPauseFullScreen = fullScreen;
+    }
+    const bool battery = m_ui->chkPauseOnBattery->isChecked();
+    if (battery != m_shownPauseOnBattery) {
+        m_context.settings.setPauseOnBattery(battery);
+        m_shownPauseOnBattery = battery;
+    }
+    if (m_context.pauseSettingsChanged)
+        m_context.pauseSettingsChanged();
 }
 
 void SystemSettingsDialog::saveSettings()
@@ -89,10 +175,14 @@ void SystemSettingsDialog::saveSettings()
         m_context.settings.setPicPosition(PicturePosition(position));
         m_shownPosition = position;
     }
+    savePauseSettings();
     // A changed interval restarts a running timer; the same one leaves its countdown; a
     // paused timer only takes it.
     m_context.retimeChangeTimer(m_context.settings.picChangeIntervalMs());
-    m_context.prompts.showInformation(this, QString::fromUtf8(gui::kPromptCaption), QStringLiteral("保存成功！"));
+    // A key that did not take says so in the dialog, which stays open for another one; the
+    // rest is saved all the same.
+    if (saveHotkey())
+        m_context.prompts.showInformation(this, QString::fromUtf8(gui::kPromptCaption), QStringLiteral("保存成功！"));
 }
 
 void SystemSettingsDialog::closeWithoutSaving()

@@ -96,7 +96,7 @@ check "Escape closes it" eventually 5 no_window 图片设置
 # --- system settings -----------------------------------------------------------------------------
 check "系统设置(&S) opens the system settings" open_from_menu s 系统设置
 read -r x y w h < <(client 系统设置)
-check "its client area is 346 x 297 ($w x $h)" test "$w $h" = "346 297"
+check "its client area is 346 x 465 ($w x $h)" test "$w $h" = "346 465"
 check "it is centred on the screen (at $x,$y)" centred "$x" "$y" "$w" "$h"
 shot e2e_dialog_systemset.png
 # Tick the autostart box, type 0 into the interval and save with the access key from there.

@@ -29,6 +29,7 @@
 #include <QFileSystemModel>
 #include <QFontInfo>
 #include <QImageWriter>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -42,6 +43,8 @@
 #include <QTranslator>
 #include <QScrollBar>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(HotkeyResult)
 
 namespace {
 
@@ -1154,6 +1157,214 @@ private Q_SLOTS:
                  formWidget<QWidget>(dialog, "chkRawss")->mapTo(&dialog, QPoint()).x());
     }
 
+    // The pause boxes: off by default, the stored values shown, only a box the user changed
+    // written, and the tray window told at every save.
+    void systemSetPauseBoxes_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("shownFullScreen");
+        QTest::addColumn<bool>("shownBattery");
+        QTest::addColumn<int>("tickFullScreen");   // -1 leave, 0/1 set the box
+        QTest::addColumn<int>("tickBattery");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("no keys, untouched") << QByteArray() << false << false << -1 << -1 << QByteArray();
+        QTest::newRow("no keys, boxes set as they were") << QByteArray() << false << false << 0 << 0 << QByteArray();
+        QTest::newRow("full screen ticked") << QByteArray() << false << false << 1 << -1
+                                            << QByteArray("PauseWhenFullScreen=1\n");
+        QTest::newRow("battery ticked") << QByteArray() << false << false << -1 << 1
+                                        << QByteArray("PauseOnBattery=1\n");
+        QTest::newRow("stored, untouched") << QByteArray("PauseWhenFullScreen=1\nPauseOnBattery=1\n") << true << true
+                                           << -1 << -1 << QByteArray("PauseWhenFullScreen=1\nPauseOnBattery=1\n");
+        QTest::newRow("stored, one unticked") << QByteArray("PauseWhenFullScreen=1\nPauseOnBattery=1\n") << true
+                                              << true << -1 << 0
+                                              << QByteArray("PauseWhenFullScreen=1\nPauseOnBattery=0\n");
+    }
+    void systemSetPauseBoxes()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, tickFullScreen);
+        QFETCH(int, tickBattery);
+        QFETCH(QByteArray, written);
+        DialogFixture f;
+        f.start();
+        const QByteArray others("[System]\nChangePicRandom=0\nPicChangeInterval=60\n");
+        f.home.writeFile(QStringLiteral("Wallpaper.ini"), others + stored);
+
+        DialogContext context = f.main->dialogContext();
+        int told = 0;
+        context.pauseSettingsChanged = [&told] { ++told; };
+        SystemSettingsDialog dialog(context, f.main.get());
+        dialog.show();
+        auto *fullScreen = formWidget<QCheckBox>(dialog, "chkPauseWhenFullScreen");
+        auto *battery = formWidget<QCheckBox>(dialog, "chkPauseOnBattery");
+        QTEST(fullScreen->isChecked(), "shownFullScreen");
+        QTEST(battery->isChecked(), "shownBattery");
+        if (tickFullScreen >= 0)
+            fullScreen->setChecked(tickFullScreen == 1);
+        if (tickBattery >= 0)
+            battery->setChecked(tickBattery == 1);
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
+
+        QCOMPARE(f.prompts->informations, QStringList{kSaved});
+        QCOMPARE(f.home.readFile(QStringLiteral("Wallpaper.ini")), others + written);
+        QCOMPARE(told, 1);
+    }
+
+    // The key of "下一个": shown, handed to the program when changed, stored only when it
+    // took; a key that did not take leaves the old one held and stored, and says why.
+    void systemSetHotkey_data()
+    {
+        QTest::addColumn<QByteArray>("stored");    // the key's line in the file before
+        QTest::addColumn<QString>("typed");        // portable text; "-" leaves the field
+        QTest::addColumn<HotkeyResult>("result");  // what the program answers the typed key
+        QTest::addColumn<QStringList>("asked");    // the keys the program was asked for
+        QTest::addColumn<QByteArray>("written");   // the key's line after saving
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("saved");           // "保存成功！" shown
+        const QString taken = QStringLiteral("该快捷键已被占用，未保存，请换一个。");
+        const QByteArray key("NextPictureHotkey=Ctrl+Alt+N\n");
+        QTest::newRow("none, untouched") << QByteArray() << "-" << HotkeyResult::Registered << QStringList{}
+                                         << QByteArray() << "" << true;
+        QTest::newRow("new key") << QByteArray() << "Ctrl+Alt+N" << HotkeyResult::Registered
+                                 << QStringList{"Ctrl+Alt+N"} << key << "" << true;
+        QTest::newRow("stored key, untouched") << key << "-" << HotkeyResult::Registered << QStringList{} << key << ""
+                                               << true;
+        QTest::newRow("cleared") << key << "" << HotkeyResult::Cleared << QStringList{""}
+                                 << QByteArray("NextPictureHotkey=\n") << "" << true;
+        QTest::newRow("taken: the old one kept") << key << "Ctrl+Shift+F12" << HotkeyResult::Taken
+                                                 << QStringList{"Ctrl+Shift+F12", "Ctrl+Alt+N"} << key << taken
+                                                 << false;
+        QTest::newRow("taken, none before") << QByteArray() << "Meta+N" << HotkeyResult::Taken
+                                            << QStringList{"Meta+N", ""} << QByteArray() << taken << false;
+        QTest::newRow("invalid") << QByteArray() << "Ctrl+Alt+N" << HotkeyResult::Invalid
+                                 << QStringList{"Ctrl+Alt+N", ""} << QByteArray()
+                                 << "无法使用该快捷键，未保存，请换一个。" << false;
+        QTest::newRow("unsupported") << QByteArray() << "Ctrl+Alt+N" << HotkeyResult::Unsupported
+                                     << QStringList{"Ctrl+Alt+N", ""} << QByteArray() << "此桌面不支持全局快捷键"
+                                     << false;
+    }
+    void systemSetHotkey()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, typed);
+        QFETCH(HotkeyResult, result);
+        QFETCH(QByteArray, written);
+        DialogFixture f;
+        f.start();
+        const QByteArray others("[System]\nChangePicRandom=0\nPicChangeInterval=60\n");
+        f.home.writeFile(QStringLiteral("Wallpaper.ini"), others + stored);
+
+        DialogContext context = f.main->dialogContext();
+        QStringList asked;
+        context.setNextPictureHotkey = [&](const QString &key) {
+            asked << key;
+            return asked.size() == 1 ? result : HotkeyResult::Registered;   // the old key takes again
+        };
+        SystemSettingsDialog dialog(context, f.main.get());
+        dialog.show();
+        auto *edit = formWidget<QKeySequenceEdit>(dialog, "keNextPictureHotkey");
+        QCOMPARE(edit->keySequence().toString(QKeySequence::PortableText), f.home.settings().nextPictureHotkey());
+        QVERIFY(edit->isEnabled());
+        if (typed != QLatin1String("-"))
+            edit->setKeySequence(QKeySequence(typed, QKeySequence::PortableText));
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();
+
+        QTEST(asked, "asked");
+        QCOMPARE(f.home.readFile(QStringLiteral("Wallpaper.ini")), others + written);
+        QTEST(formWidget<QLabel>(dialog, "lblHotkeyStatus")->text(), "status");
+        QFETCH(bool, saved);
+        QCOMPARE(f.prompts->informations, saved ? QStringList{kSaved} : QStringList{});
+        QCOMPARE(edit->isEnabled(), result != HotkeyResult::Unsupported || asked.isEmpty());
+        QVERIFY(dialog.isVisible());
+    }
+
+    // Where the program holds no global keys the field is greyed with a note; where the
+    // desktop cannot tell a full-screen program the box says so.
+    void systemSetWhatTheDesktopCannotDo_data()
+    {
+        QTest::addColumn<bool>("hotkeys");
+        QTest::addColumn<bool>("fullScreenDetectable");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("no global keys") << false << true;
+        QTest::newRow("no full-screen signal") << true << false;
+    }
+    void systemSetWhatTheDesktopCannotDo()
+    {
+        QFETCH(bool, hotkeys);
+        QFETCH(bool, fullScreenDetectable);
+        DialogFixture f;
+        f.start();
+        f.home.settings().setNextPictureHotkey(QStringLiteral("Ctrl+Alt+N"));
+        DialogContext context = f.main->dialogContext();
+        context.fullScreenDetectable = fullScreenDetectable;
+        if (hotkeys)
+            context.setNextPictureHotkey = [](const QString &) { return HotkeyResult::Registered; };
+        SystemSettingsDialog dialog(context, f.main.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *edit = formWidget<QKeySequenceEdit>(dialog, "keNextPictureHotkey");
+        QCOMPARE(edit->isEnabled(), hotkeys);
+        QCOMPARE(edit->keySequence().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+Alt+N"));
+        QCOMPARE(formWidget<QLabel>(dialog, "lblHotkeyStatus")->text(),
+                 hotkeys ? QString() : QStringLiteral("此桌面不支持全局快捷键"));
+        QCOMPARE(formWidget<QLabel>(dialog, "lblFullScreenNote")->isVisible(), !fullScreenDetectable);
+        // The box itself stays usable: the battery may still be told, and a later desktop may.
+        QVERIFY(formWidget<QCheckBox>(dialog, "chkPauseWhenFullScreen")->isEnabled());
+    }
+
+    // One key combination at most: a second one typed into the field is dropped.
+    void systemSetHotkeyOneCombination()
+    {
+        DialogFixture f;
+        f.start();
+        DialogContext context = f.main->dialogContext();
+        context.setNextPictureHotkey = [](const QString &) { return HotkeyResult::Registered; };
+        SystemSettingsDialog dialog(context, f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        auto *edit = formWidget<QKeySequenceEdit>(dialog, "keNextPictureHotkey");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(edit, Qt::Key_M, Qt::ControlModifier);
+        // The field finishes a second after the last key.
+        QTRY_COMPARE_WITH_TIMEOUT(edit->keySequence().toString(QKeySequence::PortableText),
+                                  QStringLiteral("Ctrl+Alt+N"), 5000);
+    }
+
+    // The new group's fields in the dialog's face, whole, inside their group, and lined up
+    // with those above; a picture of the dialog for the eye.
+    void systemSetBusyGroupFits()
+    {
+        DialogFixture f;
+        f.start();
+        DialogContext context = f.main->dialogContext();
+        context.fullScreenDetectable = false;   // every line shown
+        context.setNextPictureHotkey = [](const QString &) { return HotkeyResult::Taken; };
+        SystemSettingsDialog dialog(context, f.main.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        formWidget<QKeySequenceEdit>(dialog, "keNextPictureHotkey")
+            ->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+N"), QKeySequence::PortableText));
+        formWidget<QPushButton>(dialog, "BitBtn1")->click();   // the longest status there is
+        dialog.grab().save(QStringLiteral("tst_dialogs_system_settings.png"));
+        auto *group = formWidget<QWidget>(dialog, "grpBusy");
+        for (const char *name : {"lblNextPictureHotkey", "keNextPictureHotkey", "lblHotkeyStatus",
+                                 "chkPauseWhenFullScreen", "lblFullScreenNote", "chkPauseOnBattery"}) {
+            auto *widget = formWidget<QWidget>(dialog, name);
+            QCOMPARE(widget->parentWidget(), group);
+            QVERIFY2(widget->isVisible(), name);
+            QVERIFY2(group->rect().contains(widget->geometry()), name);
+            QVERIFY2(widget->width() >= widget->sizeHint().width()
+                         || (qobject_cast<QLabel *>(widget) && qobject_cast<QLabel *>(widget)->wordWrap()),
+                     name);
+            QVERIFY2(widget->height() >= widget->minimumSizeHint().height(),
+                     qPrintable(QStringLiteral("%1 %2 < %3").arg(QLatin1String(name)).arg(widget->height())
+                                    .arg(widget->minimumSizeHint().height())));
+        }
+        QVERIFY(dialog.rect().contains(group->geometry()));
+        QCOMPARE(formWidget<QWidget>(dialog, "chkPauseWhenFullScreen")->mapTo(&dialog, QPoint()).x(),
+                 formWidget<QWidget>(dialog, "chkRawss")->mapTo(&dialog, QPoint()).x());
+    }
+
     void systemSetWriteFailures_data()
     {
         QTest::addColumn<QString>("broken");
@@ -1264,6 +1475,7 @@ private Q_SLOTS:
         row("systemSet", "BitBtn1", {160, 160, 83, 33}, QStringLiteral("保存(&S)"));
         row("systemSet", "BitBtn2", {256, 160, 75, 33}, QStringLiteral("关闭(&C)"));
         row("systemSet", "grpMonitors", {8, 201, 329, 88});
+        row("systemSet", "grpBusy", {8, 297, 329, 160});
         row("about", "Panel1", {8, 8, 281, 161});
         row("about", "ProgramIcon", {8, 8, 65, 57});
         row("about", "ProductName", {88, 16, 113, 25});
@@ -1291,7 +1503,7 @@ private Q_SLOTS:
         } else if (dialog == QLatin1String("systemSet")) {
             form = std::make_unique<SystemSettingsDialog>(f.main->dialogContext(), f.main.get());
             caption = QStringLiteral("系统设置");
-            client = {346, 297};
+            client = {346, 465};
         } else {
             form = std::make_unique<AboutDialog>(f.main->dialogContext(), f.main.get());
             caption = QStringLiteral("关于");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/ErrorBox.h"
+#include "tests/support/FakeBusyState.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/RecordingWallpaper.h"
 #include "tests/support/TestSupport.h"
@@ -160,6 +161,131 @@ private Q_SLOTS:
         TrayWindowTestAccess::fireChangeTimer(*f.main);
         QCOMPARE(f.home.settings().currentIndex(), 1);
         QCOMPARE(f.balloons->shown, QStringList{QStringLiteral("提示|图片 /pics/b.bmp 不存在。|10")});
+    }
+
+    // A tick of the change timer while the user is busy: held where a ticked box meets its
+    // condition, and owed until the busy state says the condition ended.
+    void tickWhileBusy_data()
+    {
+        QTest::addColumn<bool>("pauseFullScreen");
+        QTest::addColumn<bool>("pauseBattery");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<bool>("battery");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("full screen, box ticked") << true << false << true << false << true;
+        QTest::newRow("full screen, box unticked") << false << true << true << false << false;
+        QTest::newRow("on battery, box ticked") << false << true << false << true << true;
+        QTest::newRow("on battery, box unticked") << true << false << false << true << false;
+        QTest::newRow("both boxes, not busy") << true << true << false << false << false;
+        QTest::newRow("both boxes, both busy") << true << true << true << true << true;
+    }
+    void tickWhileBusy()
+    {
+        QFETCH(bool, pauseFullScreen);
+        QFETCH(bool, pauseBattery);
+        QFETCH(bool, fullScreen);
+        QFETCH(bool, battery);
+        QFETCH(bool, held);
+        FakeBusyState busy;
+        busy.fullScreen = fullScreen;
+        busy.battery = battery;
+        MainFixture f;
+        f.home.settings().setPauseWhenFullScreen(pauseFullScreen);
+        f.home.settings().setPauseOnBattery(pauseBattery);
+        TrayWindowParts deps;
+        deps.busy = &busy;
+        f.startWithList(bmpList({"a", "b", "c"}), std::move(deps));
+        QCOMPARE(busy.watched, (QList<std::pair<bool, bool>>{{pauseFullScreen, pauseBattery}}));
+
+        TrayWindowTestAccess::fireChangeTimer(*f.main);
+        QCOMPARE(f.home.settings().currentIndex(), held ? 0 : 1);
+        QCOMPARE(busy.owed, held);
+        QVERIFY(f.changeTimer().isRunning());   // the schedule goes on
+
+        // Still busy: a word from the desktop changes nothing.
+        Q_EMIT busy.changed();
+        QCOMPARE(f.home.settings().currentIndex(), held ? 0 : 1);
+        // Free: the owed change now, once.
+        busy.set(false, false);
+        QCOMPARE(f.home.settings().currentIndex(), 1);
+        QVERIFY(!busy.owed);
+        busy.set(false, false);
+        QCOMPARE(f.home.settings().currentIndex(), 1);
+    }
+
+    // The menu's "下一个" always works, and pays what the timer owed.
+    void menuNextWhileBusy()
+    {
+        FakeBusyState busy;
+        busy.fullScreen = true;
+        busy.battery = true;
+        MainFixture f;
+        f.home.settings().setPauseWhenFullScreen(true);
+        f.home.settings().setPauseOnBattery(true);
+        TrayWindowParts deps;
+        deps.busy = &busy;
+        f.startWithList(bmpList({"a", "b", "c"}), std::move(deps));
+        TrayWindowTestAccess::fireChangeTimer(*f.main);
+        QCOMPARE(f.home.settings().currentIndex(), 0);
+        f.item("nextItem").trigger();
+        QCOMPARE(f.home.settings().currentIndex(), 1);
+        QVERIFY(!busy.owed);
+        busy.set(false, false);
+        QCOMPARE(f.home.settings().currentIndex(), 1);
+    }
+
+    // A change owed when the boxes change: shown at once once nothing holds it; the boxes
+    // decide what is watched. Switching the automatic change off drops what is owed.
+    void owedChangeAndSettings_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("indexAfter");
+        QTest::addColumn<bool>("owedAfter");
+        QTest::newRow("box unticked and saved") << "untick" << 1 << false;
+        QTest::newRow("saved unchanged") << "save" << 0 << true;
+        QTest::newRow("automatic change switched off") << "autoOff" << 0 << false;
+    }
+    void owedChangeAndSettings()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, indexAfter);
+        QFETCH(bool, owedAfter);
+        FakeBusyState busy;
+        busy.battery = true;
+        MainFixture f;
+        f.home.settings().setPauseOnBattery(true);
+        TrayWindowParts deps;
+        deps.busy = &busy;
+        f.startWithList(bmpList({"a", "b", "c"}), std::move(deps));
+        TrayWindowTestAccess::fireChangeTimer(*f.main);
+        QVERIFY(busy.owed);
+
+        if (action == QLatin1String("autoOff")) {
+            f.item("autoChangeItem").trigger();
+        } else {
+            if (action == QLatin1String("untick"))
+                f.home.settings().setPauseOnBattery(false);
+            f.main->dialogContext().pauseSettingsChanged();
+            QCOMPARE(busy.watched.last(), (std::pair{false, action != QLatin1String("untick")}));
+        }
+        QCOMPARE(f.home.settings().currentIndex(), indexAfter);
+        QCOMPARE(busy.owed, owedAfter);
+        // Off the battery: only a change still owed happens.
+        busy.set(false, false);
+        QCOMPARE(f.home.settings().currentIndex(), action == QLatin1String("autoOff") ? 0 : 1);
+    }
+
+    void dialogsLearnWhetherFullScreenCanBeTold()
+    {
+        FakeBusyState busy;
+        busy.canTell = false;
+        MainFixture f;
+        TrayWindowParts deps;
+        deps.busy = &busy;
+        f.start(std::move(deps));
+        QVERIFY(!f.main->dialogContext().fullScreenDetectable);
+        f.main->close();
+        QCOMPARE(busy.watched.last(), (std::pair{false, false}));   // nothing watched once closed
     }
 
     void adTimerRunsTheCornerWindowsSchedule()
