@@ -16,6 +16,7 @@
 #include "platform/linux/wallpaper/DesktopFactory.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -61,7 +62,17 @@ void Platform::offerControl(TrayWindow *window) const
 
 RemoteReply Platform::sendCommand(RemoteCommand command)
 {
-    return ControlBusClient().send(command);
+    // A connection of its own, closed before the process ends: the shared session bus could
+    // still be reading a message on its thread while the program's statics go away, and Qt
+    // would then complain on standard error, which is the caller's.
+    const QString name = QStringLiteral("lumiva-command");
+    RemoteReply reply;
+    {
+        const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        reply = ControlBusClient(bus).send(command);
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return reply;
 }
 
 void Platform::print(Stream stream, const QString &text)

@@ -177,10 +177,14 @@ read_form() {
   while read -r name place count; do tab_place[$name]=$place tab_count=$count; done < <(python3 \
     "$root/tests/e2e/form_tab_order.py" "$settings_form" chkPicPerMonitor BitBtn1 BitBtn2)
 }
-press_control() { # NAME: Tab from where the keyboard is to that control, then Space
-  local place=${tab_place[$1]:--1} tabs=() i
+# The shorter way round, so that fields the desktop may grey (and Tab then passes over, as the
+# key field where no global key can be held) lie off the way between the ones the tests use.
+press_control() { # NAME: Tab (or Shift+Tab) from where the keyboard is to that control, then Space
+  local place=${tab_place[$1]:--1} tabs=() i forward key=Tab
   ((place >= 0)) || return 1
-  for ((i = (place - focus_at + tab_count) % tab_count; i > 0; i--)); do tabs+=(Tab); done
+  forward=$(((place - focus_at + tab_count) % tab_count))
+  if ((tab_count - forward < forward)); then forward=$((tab_count - forward)) key=shift+Tab; fi
+  for ((i = forward; i > 0; i--)); do tabs+=("$key"); done
   focus_at=$place
   keys "${tabs[@]}" space
 }

@@ -1330,6 +1330,38 @@ private Q_SLOTS:
                                   QStringLiteral("Ctrl+Alt+N"), 5000);
     }
 
+    // Tab and Shift+Tab leave the key field as any other field: the whole dialog is reached
+    // from the keyboard, while other keys are recorded as the combination.
+    void systemSetHotkeyLetsTabThrough_data()
+    {
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QString>("reached");   // the neighbour in the form's tab order
+        QTest::newRow("Tab") << false << QStringLiteral("chkPauseWhenFullScreen");
+        QTest::newRow("Shift+Tab") << true << QStringLiteral("cbPicPosition");
+    }
+    void systemSetHotkeyLetsTabThrough()
+    {
+        QFETCH(bool, backwards);
+        DialogFixture f;
+        f.start();
+        DialogContext context = f.main->dialogContext();
+        context.setNextPictureHotkey = [](const QString &) { return HotkeyResult::Registered; };
+        SystemSettingsDialog dialog(context, f.main.get());
+        QVERIFY(showAndActivate(dialog));
+        auto *edit = formWidget<QKeySequenceEdit>(dialog, "keNextPictureHotkey");
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(!edit->hasFocus());
+        QCOMPARE(edit->keySequence(), QKeySequence());
+        QVERIFY(QApplication::focusWidget());
+        QTEST(QApplication::focusWidget()->objectName(), "reached");
+
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);   // not a way out: recorded
+        QCOMPARE(edit->keySequence(), QKeySequence(Qt::ControlModifier | Qt::Key_Tab));
+    }
+
     // The new group's fields in the dialog's face, whole, inside their group, and lined up
     // with those above; a picture of the dialog for the eye.
     void systemSetBusyGroupFits()
