@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and other freedesktop.org desktops: XDG autostart, the session bus, the wallpaper back
-// end picked for the running desktop.
+// end picked for the running desktop, a key grab in X11 sessions.
 #include "app/Platform.h"
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
+#include "platform/NoGlobalHotkey.h"
 #include "platform/linux/ReloadBusObject.h"
 #include "platform/linux/SingleInstance.h"
+#include "platform/linux/X11GlobalHotkey.h"
 #include "platform/linux/XdgProgramFolders.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
@@ -39,6 +41,16 @@ std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 std::unique_ptr<Shell> Platform::createShell() const
 {
     return std::make_unique<DesktopShell>();
+}
+
+std::unique_ptr<GlobalHotkey> Platform::createGlobalHotkey() const
+{
+    // An X11 session lets any client grab a key on the root window. A Wayland compositor gives
+    // a program no keys of its own: there the desktop's own shortcut settings can run
+    // "lumiva-wallpaper --next".
+    if (std::unique_ptr<X11GlobalHotkey> x11 = X11GlobalHotkey::forApplication())
+        return x11;
+    return std::make_unique<NoGlobalHotkey>();
 }
 
 void Platform::offerReload(TrayWindow *window) const

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the registry for autostart, a named mutex for the one copy, SystemParametersInfoW
 // for the wallpaper, a hidden window of class "LumivaWallpaper" answering WM_USER + 1, and the
-// shell's taskbar for the corner window.
+// shell's taskbar for the corner window, RegisterHotKey for a global key.
 #include "app/Platform.h"
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
+#include "platform/windows/RegisteredHotkey.h"
 #include "platform/windows/RegistrySessionStore.h"
 #include "platform/windows/ReloadMessageWindow.h"
 #include "platform/windows/ShellOpen.h"
@@ -68,6 +69,11 @@ std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 std::unique_ptr<Shell> Platform::createShell() const
 {
     return std::make_unique<ShellExecuteShell>();
+}
+
+std::unique_ptr<GlobalHotkey> Platform::createGlobalHotkey() const
+{
+    return std::make_unique<RegisteredHotkey>();
 }
 
 void Platform::offerReload(TrayWindow *window) const

@@ -19,6 +19,7 @@ class QMenu;
 class QTimer;
 class Config;
 class DesktopWallpaper;
+class GlobalHotkey;
 class LongTimer;
 class TrayIcon;
 class WallpaperEngine;
@@ -38,6 +39,8 @@ struct TrayWindowParts {
     std::function<void()> adTick;
     // The converters the picture list is read and written with.
     std::unique_ptr<text::Utf8Codecs> codecs = std::make_unique<text::SystemUtf8Codecs>();
+    // The global key of "下一个" (the setting NextPictureHotkey); empty holds none.
+    std::unique_ptr<GlobalHotkey> nextPictureHotkey;
     // Whether to put an icon into the tray (tests drive the menu without one).
     bool withTrayIcon = true;
 };
@@ -99,6 +102,9 @@ private:
     void changeTimerElapsed();
     void adTimerElapsed();
     void showTrayMessage(const QString &msg);
+    // Holds the stored global key of "下一个"; a key another program holds is told in a balloon.
+    void holdNextPictureHotkey();
+    void nextPictureHotkeyPressed();
 
     // The menu's handlers.
     void toggleAutoChange();
