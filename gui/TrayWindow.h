@@ -19,7 +19,6 @@ class QMenu;
 class QTimer;
 class Config;
 class DesktopWallpaper;
-class GlobalHotkey;
 class LongTimer;
 class TrayIcon;
 class WallpaperEngine;

@@ -52,6 +52,10 @@ X11GlobalHotkey::~X11GlobalHotkey()
 
 std::unique_ptr<X11GlobalHotkey> X11GlobalHotkey::forApplication()
 {
+    // Xwayland passes keys on only to the X client whose window has the focus: a grab there
+    // would be granted yet hardly ever fire.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
+        return nullptr;
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return nullptr;

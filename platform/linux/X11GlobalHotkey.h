@@ -22,7 +22,7 @@ public:
     explicit X11GlobalHotkey(xcb_connection_t *connection, QObject *parent = nullptr);
     ~X11GlobalHotkey() override;
 
-    // On Qt's xcb platform; nothing on any other.
+    // On Qt's xcb platform in an X11 session; nothing on any other, nor under Xwayland.
     static std::unique_ptr<X11GlobalHotkey> forApplication();
 
     bool isSupported() const override { return true; }

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void changedKeyLetsGoOfTheOld();
     void endingLetsGo();
     void emptyAndUnknownKeys();
+    void noGrabUnderXwayland();
 
 private:
     std::unique_ptr<X11GlobalHotkey> m_hotkey;
@@ -211,6 +212,17 @@ void TestX11GlobalHotkey::emptyAndUnknownKeys()
     QVERIFY(other.grab(QStringLiteral("Ctrl+Alt+N")));
     QCOMPARE(m_hotkey->setKey(QStringLiteral("N")), HotkeyResult::Invalid);
     QCOMPARE(m_hotkey->setKey(QStringLiteral("Ctrl+Esc")), HotkeyResult::Invalid);
+}
+
+// Xwayland grants a grab but passes keys on only to a focused X window.
+void TestX11GlobalHotkey::noGrabUnderXwayland()
+{
+    const QByteArray session = qgetenv("XDG_SESSION_TYPE");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    const bool made = X11GlobalHotkey::forApplication() != nullptr;
+    qputenv("XDG_SESSION_TYPE", session);
+    QVERIFY(!made);
+    QVERIFY(X11GlobalHotkey::forApplication());
 }
 
 QTEST_MAIN(TestX11GlobalHotkey)
