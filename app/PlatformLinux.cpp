@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and other freedesktop.org desktops: XDG autostart, the session bus, the wallpaper back
-// end picked for the running desktop, a key grab in X11 sessions.
+// end picked for the running desktop, a key grab in X11 sessions or the portal's shortcuts.
 #include "app/Platform.h"
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
 #include "platform/NoGlobalHotkey.h"
+#include "platform/linux/PortalGlobalHotkey.h"
 #include "platform/linux/ReloadBusObject.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/X11GlobalHotkey.h"
@@ -46,10 +47,12 @@ std::unique_ptr<Shell> Platform::createShell() const
 std::unique_ptr<GlobalHotkey> Platform::createGlobalHotkey() const
 {
     // An X11 session lets any client grab a key on the root window. A Wayland compositor gives
-    // a program no keys of its own: there the desktop's own shortcut settings can run
-    // "lumiva-wallpaper --next".
+    // a program no keys of its own; the desktop portal may offer global shortcuts there, and
+    // elsewhere the desktop's own shortcut settings can run "lumiva-wallpaper --next".
     if (std::unique_ptr<X11GlobalHotkey> x11 = X11GlobalHotkey::forApplication())
         return x11;
+    if (std::unique_ptr<PortalGlobalHotkey> portal = PortalGlobalHotkey::forSession())
+        return portal;
     return std::make_unique<NoGlobalHotkey>();
 }
 
