@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -154,17 +155,17 @@ void TrayWindow::start()
         m_settings.setRunTimes(m_settings.runTimes() + 1);
     });
 
-    guarded([this] { holdNextPictureHotkey(); });
+    guarded([this] { holdNextPictureHotkey(Telling::IfTaken); });
 }
 
-void TrayWindow::holdNextPictureHotkey()
+void TrayWindow::holdNextPictureHotkey(Telling telling)
 {
     GlobalHotkey *hotkey = m_parts.nextPictureHotkey.get();
     const QString key = m_settings.nextPictureHotkey();
     if (!hotkey || !hotkey->isSupported() || key.isEmpty())
         return;
-    // Told once, here: a key chosen in the settings dialog gets the dialog's own answer.
-    if (hotkey->setKey(key) == HotkeyResult::Taken)
+    // Told once, at start: a key chosen in the settings dialog gets the dialog's own answer.
+    if (hotkey->setKey(key) == HotkeyResult::Taken && telling == Telling::IfTaken)
         showTrayMessage(QStringLiteral("快捷键 %1 已被其他程序占用，“下一个”的快捷键现在不能用。").arg(key));
 }
 
@@ -305,6 +306,11 @@ void TrayWindow::showPictureListDialog()
 
 void TrayWindow::showSystemSettingsDialog()
 {
+    // A held key never reaches the dialog's key field: let go of it while the dialog is open,
+    // then hold what the settings say (the dialog may have changed it, and told the user).
+    if (m_parts.nextPictureHotkey && m_parts.systemSettingsDialog)
+        m_parts.nextPictureHotkey->setKey({});
+    const auto holdAgain = qScopeGuard([this] { holdNextPictureHotkey(Telling::Silently); });
     showModalDialog(m_parts.systemSettingsDialog);
 }
 

@@ -101,8 +101,10 @@ private:
     void changeTimerElapsed();
     void adTimerElapsed();
     void showTrayMessage(const QString &msg);
-    // Holds the stored global key of "下一个"; a key another program holds is told in a balloon.
-    void holdNextPictureHotkey();
+    // Holds the stored global key of "下一个"; a key another program holds is told in a balloon
+    // or not.
+    enum class Telling { IfTaken, Silently };
+    void holdNextPictureHotkey(Telling telling);
     void nextPictureHotkeyPressed();
 
     // The menu's handlers.

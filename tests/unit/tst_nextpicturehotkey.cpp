@@ -176,6 +176,39 @@ private Q_SLOTS:
         QVERIFY(f.balloons->shown.isEmpty());
     }
 
+    // The settings dialog's key field can record the key held so far: it is let go of while
+    // the dialog is open, and what the settings then say is held afterwards, without a balloon.
+    void letGoWhileTheSettingsDialogIsOpen_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<HotkeyResult>("answer");
+        QTest::newRow("unchanged") << "" << HotkeyResult::Registered;
+        QTest::newRow("changed") << "Ctrl+Alt+M" << HotkeyResult::Registered;
+        QTest::newRow("taken") << "" << HotkeyResult::Taken;
+    }
+    void letGoWhileTheSettingsDialogIsOpen()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(HotkeyResult, answer);
+        HotkeyFixture f;
+        TrayWindowParts parts;
+        QStringList askedDuringTheDialog;
+        parts.systemSettingsDialog = [&f, &askedDuringTheDialog, chosen](const DialogContext &context, QWidget *owner) {
+            askedDuringTheDialog = f.hotkey->asked;
+            if (!chosen.isEmpty())
+                context.settings.setNextPictureHotkey(chosen);
+            auto dialog = std::make_unique<QDialog>(owner);
+            QTimer::singleShot(0, dialog.get(), &QDialog::accept);
+            return dialog;
+        };
+        f.start(QStringLiteral("Ctrl+Alt+N"), true, answer, std::move(parts));
+        const QStringList balloons = f.balloons->shown;
+        TrayWindowTestAccess::item(*f.main, "systemSettingsItem").trigger();
+        QCOMPARE(askedDuringTheDialog, (QStringList{QStringLiteral("Ctrl+Alt+N"), QString()}));
+        QCOMPARE(f.hotkey->asked.last(), chosen.isEmpty() ? QStringLiteral("Ctrl+Alt+N") : chosen);
+        QCOMPARE(f.balloons->shown, balloons);
+    }
+
     void dialogGetsNothingWithoutKeys()
     {
         HotkeyFixture f;
