@@ -140,6 +140,13 @@ HotkeyResult X11GlobalHotkey::setKey(const QString &key)
     m_modifiers = x11Key->modifiers;
     m_relevant = kCoreModifiers & ~lockBits;
 
+    return grabAll(keycodes, locks, key);
+}
+
+HotkeyResult X11GlobalHotkey::grabAll(const std::vector<xcb_keycode_t> &keycodes,
+                                      const std::vector<std::uint16_t> &locks, const QString &key)
+{
+    // Sent together, checked afterwards: one round trip for all of them.
     std::vector<xcb_void_cookie_t> cookies;
     for (const xcb_window_t root : rootWindows(m_connection))
         for (const xcb_keycode_t keycode : keycodes)
@@ -151,18 +158,15 @@ HotkeyResult X11GlobalHotkey::setKey(const QString &key)
             }
     bool taken = false;
     bool failed = false;
-    for (const xcb_void_cookie_t cookie : cookies) {
-        Reply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
-        if (error) {
+    for (const xcb_void_cookie_t cookie : cookies)
+        if (Reply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie)); error)
             (error->error_code == kBadAccess ? taken : failed) = true;
-        }
-    }
-    if (taken || failed) {
-        ungrabAll();
-        qCDebug(lcHotkey) << "could not grab" << key << (taken ? "(another client holds it)" : "");
-        return taken ? HotkeyResult::Taken : HotkeyResult::Invalid;
-    }
-    return HotkeyResult::Registered;
+    if (!taken && !failed)
+        return HotkeyResult::Registered;
+    // Only this client's grabs go; another client's stay as they are.
+    ungrabAll();
+    qCDebug(lcHotkey) << "could not grab" << key << (taken ? "(another client holds it)" : "");
+    return taken ? HotkeyResult::Taken : HotkeyResult::Invalid;
 }
 
 void X11GlobalHotkey::ungrabAll()

@@ -40,6 +40,8 @@ private:
     // The modifier bit the lock key's keycode is mapped to, 0 where it has none.
     std::uint16_t modifierOf(xcb_keysym_t lockKeysym) const;
     std::vector<std::uint16_t> lockStates() const;
+    HotkeyResult grabAll(const std::vector<xcb_keycode_t> &keycodes, const std::vector<std::uint16_t> &locks,
+                         const QString &key);
     bool isOurs(xcb_window_t root, xcb_keycode_t keycode, std::uint16_t state) const;
     void ungrabAll();
 
