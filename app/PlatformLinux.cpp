@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and other freedesktop.org desktops: XDG autostart, the session bus, the wallpaper back
-// end picked for the running desktop.
+// end picked for the running desktop, a key grab in X11 sessions or the portal's shortcuts.
 #include "app/Platform.h"
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
+#include "platform/NoGlobalHotkey.h"
 #include "platform/linux/ControlBusClient.h"
 #include "platform/linux/ControlBusObject.h"
 #include "platform/linux/FreedesktopBusyState.h"
+#include "platform/linux/PortalGlobalHotkey.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/UPowerBattery.h"
 #include "platform/linux/X11FullScreenWatch.h"
+#include "platform/linux/X11GlobalHotkey.h"
 #include "platform/linux/XdgProgramFolders.h"
 #include "platform/linux/XdgSessionStore.h"
 #include "platform/linux/wallpaper/DesktopFactory.h"
@@ -47,6 +50,18 @@ std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 std::unique_ptr<Shell> Platform::createShell() const
 {
     return std::make_unique<DesktopShell>();
+}
+
+std::unique_ptr<GlobalHotkey> Platform::createGlobalHotkey() const
+{
+    // An X11 session lets any client grab a key on the root window. A Wayland compositor gives
+    // a program no keys of its own; the desktop portal may offer global shortcuts there, and
+    // elsewhere the desktop's own shortcut settings can run "lumiva-wallpaper --next".
+    if (std::unique_ptr<X11GlobalHotkey> x11 = X11GlobalHotkey::forApplication())
+        return x11;
+    if (std::unique_ptr<PortalGlobalHotkey> portal = PortalGlobalHotkey::forSession())
+        return portal;
+    return std::make_unique<NoGlobalHotkey>();
 }
 
 void Platform::offerControl(TrayWindow *window) const

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the registry for autostart, a named mutex for the one copy, SystemParametersInfoW
 // for the wallpaper, a hidden window of class "LumivaWallpaper" answering WM_USER + 1 and the
-// command line's WM_COPYDATA, the starter's console, and the shell's taskbar for the corner
-// window.
+// command line's WM_COPYDATA, the starter's console, the shell's taskbar for the corner
+// window, and RegisterHotKey for a global key.
 #include "app/Platform.h"
 
 #include "gui/Services.h"
 #include "gui/TrayWindow.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
+#include "platform/windows/RegisteredHotkey.h"
 #include "platform/windows/RegistrySessionStore.h"
 #include "platform/windows/ControlMessageWindow.h"
 #include "platform/windows/ControlWindowClient.h"
@@ -72,6 +73,11 @@ std::unique_ptr<DesktopWallpaper> Platform::createDesktopWallpaper() const
 std::unique_ptr<Shell> Platform::createShell() const
 {
     return std::make_unique<ShellExecuteShell>();
+}
+
+std::unique_ptr<GlobalHotkey> Platform::createGlobalHotkey() const
+{
+    return std::make_unique<RegisteredHotkey>();
 }
 
 void Platform::offerControl(TrayWindow *window) const

@@ -7,14 +7,17 @@
 #include "core/Config.h"
 #include "core/WallpaperEngine.h"
 #include "platform/BusyState.h"
+#include "platform/GlobalHotkey.h"
 #include "platform/wallpaper/DesktopWallpaper.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,6 +46,9 @@ TrayWindow::TrayWindow(Config &settings, TrayWindowParts parts, QWidget *parent)
     connect(m_changeTimer, &LongTimer::timeout, this, [this] { guarded([this] { changeTimerElapsed(); }); });
     connect(m_adTimer, &QTimer::timeout, this, [this] { guarded([this] { adTimerElapsed(); }); });
     m_adTimer->start(kAdIntervalMs);
+    if (m_parts.nextPictureHotkey)
+        connect(m_parts.nextPictureHotkey.get(), &GlobalHotkey::activated, this,
+                [this] { guarded([this] { nextPictureHotkeyPressed(); }); });
 
     if (m_parts.withTrayIcon) {
         // In the tray from the start, with an empty tooltip until creation sets it.
@@ -156,6 +162,28 @@ void TrayWindow::start()
             showTrayMessage(QStringLiteral("%1 已经在这里运行了。").arg(title));
         m_settings.setRunTimes(m_settings.runTimes() + 1);
     });
+
+    guarded([this] { holdNextPictureHotkey(Telling::IfTaken); });
+}
+
+void TrayWindow::holdNextPictureHotkey(Telling telling)
+{
+    GlobalHotkey *hotkey = m_parts.nextPictureHotkey.get();
+    const QString key = m_settings.nextPictureHotkey();
+    if (!hotkey || !hotkey->isSupported() || key.isEmpty())
+        return;
+    // Told once, at start: a key chosen in the settings dialog gets the dialog's own answer.
+    if (hotkey->setKey(key) == HotkeyResult::Taken && telling == Telling::IfTaken)
+        showTrayMessage(QStringLiteral("快捷键 %1 已被其他程序占用，“下一个”的快捷键现在不能用。").arg(key));
+}
+
+void TrayWindow::nextPictureHotkeyPressed()
+{
+    // Not while one of the program's dialogs (the picture list, say) has the engine's list
+    // open, nor after closing; the menu cannot be reached then either.
+    if (!m_engine || QApplication::activeModalWidget())
+        return;
+    showNextPicture();
 }
 
 void TrayWindow::stop()
@@ -164,6 +192,8 @@ void TrayWindow::stop()
     setChangeOwed(false);
     if (m_parts.busy)
         m_parts.busy->watch(false, false);
+    if (m_parts.nextPictureHotkey)
+        m_parts.nextPictureHotkey->setKey({});
     m_engine.reset();
 }
 
@@ -369,8 +399,11 @@ void TrayWindow::openPictureFolder()
 
 DialogContext TrayWindow::dialogContext()
 {
+    std::function<HotkeyResult(const QString &)> setHotkey;
+    if (GlobalHotkey *hotkey = m_parts.nextPictureHotkey.get(); hotkey && hotkey->isSupported())
+        setHotkey = [hotkey](const QString &key) { return hotkey->setKey(key); };
     DialogContext context{*m_engine, m_settings, prompts(), *m_parts.shell,
-                          [this](qint64 intervalMs) { m_changeTimer->setInterval(intervalMs); }};
+                          [this](qint64 intervalMs) { m_changeTimer->setInterval(intervalMs); }, std::move(setHotkey)};
     context.fullScreenDetectable = !m_parts.busy || m_parts.busy->canTellFullScreen();
     context.pauseSettingsChanged = [this] { applyPauseSettings(); };
     return context;
@@ -391,6 +424,11 @@ void TrayWindow::showPictureListDialog()
 
 void TrayWindow::showSystemSettingsDialog()
 {
+    // A held key never reaches the dialog's key field: let go of it while the dialog is open,
+    // then hold what the settings say (the dialog may have changed it, and told the user).
+    if (m_parts.nextPictureHotkey && m_parts.systemSettingsDialog)
+        m_parts.nextPictureHotkey->setKey({});
+    const auto holdAgain = qScopeGuard([this] { holdNextPictureHotkey(Telling::Silently); });
     showModalDialog(m_parts.systemSettingsDialog);
 }
 

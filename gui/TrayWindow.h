@@ -41,6 +41,8 @@ struct TrayWindowParts {
     std::function<void()> adTick;
     // The converters the picture list is read and written with.
     std::unique_ptr<text::Utf8Codecs> codecs = std::make_unique<text::SystemUtf8Codecs>();
+    // The global key of "下一个" (the setting NextPictureHotkey); empty holds none.
+    std::unique_ptr<GlobalHotkey> nextPictureHotkey;
     // Whether to put an icon into the tray (tests drive the menu without one).
     bool withTrayIcon = true;
     // What holds the automatic change while the user is busy; it outlives the window. Null:
@@ -117,6 +119,11 @@ private:
     void setChangeOwed(bool owed);
     void adTimerElapsed();
     void showTrayMessage(const QString &msg);
+    // Holds the stored global key of "下一个"; a key another program holds is told in a balloon
+    // or not.
+    enum class Telling { IfTaken, Silently };
+    void holdNextPictureHotkey(Telling telling);
+    void nextPictureHotkeyPressed();
 
     // A step of the list for runCommand: the failure's text, or empty.
     QString stepForCaller(void (TrayWindow::*step)());
