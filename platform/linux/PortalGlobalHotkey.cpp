@@ -134,7 +134,9 @@ bool PortalGlobalHotkey::available(const QDBusConnection &bus)
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
     call << Interface << QStringLiteral("version");
-    return busCall(bus, call, 5000);
+    // Asked directly, not through busCall: a portal without the interface is the common case
+    // (GNOME 43's), nothing for the wallpaper's debug log.
+    return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 QString PortalGlobalHotkey::triggerFor(const QString &portableText)
