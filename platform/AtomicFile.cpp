@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AtomicFile.h"
+#include "platform/TemporaryNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,8 +60,8 @@ mode_t modeFor(const QByteArray &target)
 }
 
 constexpr char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr QLatin1String kTempInfix(".tmp-");
-constexpr qsizetype kTempLetterCount = 6;
+using fs::temporary::kInfix;
+using fs::temporary::kLetterCount;
 
 QByteArray procFdPath(int fd)
 {
@@ -129,8 +130,8 @@ TempFile::~TempFile()
 bool TempFile::linkAnonymous()
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        QByteArray name = m_target + QByteArray(kTempInfix.data(), kTempInfix.size());
-        for (int i = 0; i < kTempLetterCount; ++i)
+        QByteArray name = m_target + QByteArray(kInfix.data(), kInfix.size());
+        for (int i = 0; i < kLetterCount; ++i)
             name += kTempLetters[QRandomGenerator::system()->bounded(int(sizeof kTempLetters) - 1)];
         if (::linkat(AT_FDCWD, procFdPath(m_fd).constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_tempName = name;
@@ -160,47 +161,20 @@ bool TempFile::commit(Flush flush)
     return false;
 }
 
-bool writeFileAtomically(const QString &fileName, const QByteArray &content)
+namespace temporary {
+
+QLatin1String letters()
 {
-    TempFile temp(fileName);
-    return temp.isOpen() && writeAllAt(temp.fd(), content.constData(), content.size(), 0) && temp.commit();
+    return QLatin1String(kTempLetters);
 }
 
-QString temporaryOwner(const QString &name)
+bool removeRegularFile(const QString &path)
 {
-    const qsizetype infixAt = name.size() - kTempLetterCount - kTempInfix.size();
-    if (infixAt <= 0 || QStringView(name).mid(infixAt, kTempInfix.size()) != kTempInfix)
-        return {};
-    for (QChar c : QStringView(name).last(kTempLetterCount))
-        if (!QLatin1String(kTempLetters).contains(c))
-            return {};
-    return name.left(infixAt);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(name.constData()) == 0;
 }
 
-int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &)> &isOwnFile)
-{
-    int removed = 0;
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QString owner = temporaryOwner(name);
-        if (owner.isEmpty() || !isOwnFile(owner))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0)
-            ++removed;
-    }
-    return removed;
-}
-
-int removeStaleTemporaries(const QStringList &files)
-{
-    int removed = 0;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        removed += removeStaleTemporaries(info.absolutePath(), [own = info.fileName()](const QString &name) { return name == own; });
-    }
-    return removed;
-}
+} // namespace temporary
 
 } // namespace fs

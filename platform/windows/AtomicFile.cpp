@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AtomicFile.h"
+#include "platform/TemporaryNames.h"
 
 #include "platform/windows/WinHandle.h"
 
@@ -75,8 +76,8 @@ QString resolvedTarget(const QString &fileName)
 }
 
 constexpr char kTempLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-constexpr QLatin1String kTempInfix(".tmp-");
-constexpr qsizetype kTempLetterCount = 6;
+using fs::temporary::kInfix;
+using fs::temporary::kLetterCount;
 
 // Windows refuses to move a file over a read-only one; Wine renames over it all the same.
 // Asking first keeps the user's read-only file on both (with the error Windows gives).
@@ -105,8 +106,8 @@ bool setDeletePending(HANDLE file, bool pending)
 win::UniqueHandle createTemporary(const QString &target, QString &name)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = target + kTempInfix;
-        for (int i = 0; i < kTempLetterCount; ++i)
+        name = target + kInfix;
+        for (int i = 0; i < kLetterCount; ++i)
             name += QLatin1Char(kTempLetters[QRandomGenerator::system()->bounded(int(sizeof kTempLetters) - 1)]);
         win::UniqueHandle file = win::adoptFile(::CreateFileW(
             win::wide(name), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
@@ -216,50 +217,22 @@ bool TempFile::commit(Flush flush)
     return false;
 }
 
-bool writeFileAtomically(const QString &fileName, const QByteArray &content)
+namespace temporary {
+
+QLatin1String letters()
 {
-    TempFile temp(fileName);
-    return temp.isOpen() && writeAllAt(temp.fd(), content.constData(), content.size(), 0) && temp.commit();
+    return QLatin1String(kTempLetters);
 }
 
-QString temporaryOwner(const QString &name)
+bool removeRegularFile(const QString &path)
 {
-    const qsizetype infixAt = name.size() - kTempLetterCount - kTempInfix.size();
-    if (infixAt <= 0 || QStringView(name).mid(infixAt, kTempInfix.size()) != kTempInfix)
-        return {};
-    for (QChar c : QStringView(name).last(kTempLetterCount))
-        if (!QLatin1String(kTempLetters).contains(c))
-            return {};
-    return name.left(infixAt);
+    const QString native = QDir::toNativeSeparators(path);
+    const DWORD attributes = ::GetFileAttributesW(win::wide(native));
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return false;
+    return ::DeleteFileW(win::wide(native)) != 0;
 }
 
-int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &)> &isOwnFile)
-{
-    int removed = 0;
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QString owner = temporaryOwner(name);
-        if (owner.isEmpty() || !isOwnFile(owner))
-            continue;
-        const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
-        const DWORD attributes = ::GetFileAttributesW(win::wide(path));
-        if (attributes == INVALID_FILE_ATTRIBUTES
-            || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            continue;
-        if (::DeleteFileW(win::wide(path)))
-            ++removed;
-    }
-    return removed;
-}
-
-int removeStaleTemporaries(const QStringList &files)
-{
-    int removed = 0;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        removed += removeStaleTemporaries(info.absolutePath(), [own = info.fileName()](const QString &name) { return name == own; });
-    }
-    return removed;
-}
+} // namespace temporary
 
 } // namespace fs

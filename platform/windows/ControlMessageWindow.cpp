@@ -7,20 +7,6 @@ namespace {
 constexpr DWORD kMostCommandBytes = 64 * sizeof(wchar_t);
 constexpr UINT kFailureSendTimeoutMs = 5000;
 
-// Registered once per process; the class outlives its windows.
-bool registerWindowClass(WNDPROC proc)
-{
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = ControlMessageWindow::kClassName;
-        return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    return registered;
-}
-
 } // namespace
 
 ControlMessageWindow::ControlMessageWindow(std::function<void()> onReload, std::function<void()> onClose,
@@ -29,7 +15,7 @@ ControlMessageWindow::ControlMessageWindow(std::function<void()> onReload, std::
     , m_onReload(std::move(onReload))
     , m_onClose(std::move(onClose))
 {
-    if (!registerWindowClass(&ControlMessageWindow::windowProc))
+    if (!win::registerWindowClass(ControlMessageWindow::kClassName, &ControlMessageWindow::windowProc))
         return;
     // Top-level but never shown: FindWindowW does not see message-only windows.
     m_window.reset(::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"LumivaWallpaper", WS_POPUP,

@@ -7,26 +7,12 @@ namespace {
 
 constexpr const wchar_t *kClassName = L"LumivaWallpaperHotkey";
 
-// Registered once per process; the class outlives its windows.
-bool registerWindowClass(WNDPROC proc)
-{
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    return registered;
-}
-
 } // namespace
 
 RegisteredHotkey::RegisteredHotkey(QObject *parent)
     : GlobalHotkey(parent)
 {
-    if (!registerWindowClass(&RegisteredHotkey::windowProc))
+    if (!win::registerWindowClass(kClassName, &RegisteredHotkey::windowProc))
         return;
     m_window.reset(::CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                      ::GetModuleHandleW(nullptr), nullptr));

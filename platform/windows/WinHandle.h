@@ -39,6 +39,18 @@ struct WindowDestroyer {
 };
 using UniqueHwnd = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
 
+// Registers the program's window class name with proc once per process (a second call finds it
+// there); the class outlives its windows. False when it cannot be had.
+inline bool registerWindowClass(const wchar_t *name, WNDPROC proc)
+{
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 struct ComReleaser {
     void operator()(IUnknown *object) const { object->Release(); }
 };

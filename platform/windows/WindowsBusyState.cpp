@@ -9,19 +9,6 @@
 
 namespace {
 
-bool registerWindowClass(WNDPROC proc)
-{
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = WindowsBusyState::kClassName;
-        return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    return registered;
-}
-
 bool shellSaysBusy()
 {
     QUERY_USER_NOTIFICATION_STATE state = QUNS_ACCEPTS_NOTIFICATIONS;
@@ -96,7 +83,7 @@ void WindowsBusyState::watch(bool fullScreen, bool battery)
         m_powerWindow.reset();
         return;
     }
-    if (m_powerWindow || !registerWindowClass(&WindowsBusyState::windowProc))
+    if (m_powerWindow || !win::registerWindowClass(WindowsBusyState::kClassName, &WindowsBusyState::windowProc))
         return;
     // Top-level but never shown: the power broadcast goes to top-level windows only, never to
     // message-only ones.
