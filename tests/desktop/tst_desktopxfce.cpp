@@ -25,6 +25,17 @@ namespace {
 const QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255);
 const QString Channel = QStringLiteral("xfce4-desktop");
 
+// xfdesktop takes the properties one at a time and may draw in between, its own colour among
+// them, on a loaded machine visibly: a picture counts as shown once it stays a moment.
+template<typename Server>
+bool CentreStays(const Server &server, QRgb colour)
+{
+    if (!SameColour(server.centre(), colour))
+        return false;
+    QTest::qWait(300);
+    return SameColour(server.centre(), colour);
+}
+
 // The number of workspaces the window manager publishes, 0 before it does.
 int WorkspaceCount(const QString &display)
 {
@@ -162,7 +173,7 @@ void TstDesktopXfce::createsPropertiesForEveryWorkspace()
     for (const QVariant &v : images)
         QCOMPARE(v.toString(), shown);
     QCOMPARE(ReadAll(shown), ReadAll(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(CentreStays(m_server, Red), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
 void TstDesktopXfce::samePathShowsNewPicture()
@@ -170,14 +181,14 @@ void TstDesktopXfce::samePathShowsNewPicture()
     const QString file = m_home.path(QStringLiteral("Wallpaper.bmp"));
     QVERIFY(SaveSolidPicture(file, Red));
     QVERIFY(m_wallpaper->setWallpaper(file));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(CentreStays(m_server, Red), qPrintable(ColourName(m_server.centre())), 15000);
     const QString first = Properties().value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace0/last-image")).toString();
 
     QVERIFY(SaveSolidPicture(file, Blue));
     QVERIFY(m_wallpaper->setWallpaper(file));
     const QString second = Properties().value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace0/last-image")).toString();
     QVERIFY(second != first);
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Blue), qPrintable(ColourName(m_server.centre())), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(CentreStays(m_server, Blue), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
 // The user's monitors and workspaces as xfdesktop recorded them (also for a monitor not
@@ -239,7 +250,7 @@ void TstDesktopXfce::placesEachWay()
     QCOMPARE(styles.size(), images.size());
     for (const QVariant &v : styles)
         QCOMPARE(v.toInt(), style);
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(CentreStays(m_server, Red), qPrintable(ColourName(m_server.centre())), 15000);
     const QPoint edge(2, m_server.size().height() / 2);
     QTRY_COMPARE_WITH_TIMEOUT(SameColour(m_server.pixel(edge), Red), edgeCovered, 5000);
 }
@@ -272,7 +283,7 @@ void TstDesktopXfce::eachMonitorItsPicture()
     }
     QCOMPARE(ReadAll(images.value(QStringLiteral("/backdrop/screen0/monitorscreen/workspace7/last-image")).toString()), ReadAll(red));
     QCOMPARE(images.value(QStringLiteral("/backdrop/screen0/monitorHDMI-2/workspace0/last-image")).toString(), QStringLiteral("/old.png"));
-    QTRY_VERIFY2_WITH_TIMEOUT(SameColour(m_server.centre(), Red), qPrintable(ColourName(m_server.centre())), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(CentreStays(m_server, Red), qPrintable(ColourName(m_server.centre())), 15000);
 }
 
 namespace {
