@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Platform.h"
+#include "base/Utf8Text.h"
 #include "gui/ErrorBox.h"
 #include "gui/Services.h"
 #include "platform/locale/QtTranslation.h"
@@ -26,14 +27,6 @@ void refuseToStart()
                        "在运行。为免两份程序同时改写图片列表和设置，本次不启动。请关闭占用该名称的程序"
                        "（或注销后重新登录）再试。")
             .arg(title));
-}
-
-QStringList argumentsOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
 }
 
 // The command line's client: no GUI connection, an answer within a bound.
@@ -81,7 +74,7 @@ int runTray(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    const CommandLine line = CommandLine::parse(argumentsOf(argc, argv));
+    const CommandLine line = CommandLine::parse(text::arguments(argc, argv).mid(1));
     switch (line.action) {
     case CommandLine::Action::Help:
         Platform::print(Platform::Stream::Output, CommandLine::helpText());

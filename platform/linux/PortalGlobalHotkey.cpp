@@ -190,7 +190,7 @@ void PortalGlobalHotkey::sessionCreated(uint response, const QVariantMap &result
     stopListeningForSession();
     if (response != 0)
         return;   // the user or the desktop said no
-    // A string by the specification; an object path from some portals.
+    // The portal documents a string; some portals send an object path.
     const QVariant handle = results.value(QStringLiteral("session_handle"));
     m_session = handle.metaType() == QMetaType::fromType<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
                                                                           : handle.toString();

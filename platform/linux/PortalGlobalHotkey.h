@@ -40,7 +40,7 @@ public:
     static std::unique_ptr<PortalGlobalHotkey> forSession();
     // Whether a portal is there and offers the global shortcuts.
     static bool available(const QDBusConnection &bus);
-    // The shortcuts specification's text of a key: "CTRL+ALT+n", "LOGO+F9"; empty for a key
+    // A key as the portal's preferred trigger writes it: "CTRL+ALT+n", "LOGO+F9"; empty for a key
     // that cannot be held (see parseHotkey).
     static QString triggerFor(const QString &portableText);
 
