@@ -77,9 +77,8 @@ void Platform::offerControl(TrayWindow *window) const
 
 RemoteReply Platform::sendCommand(RemoteCommand command)
 {
-    // A connection of its own, closed before the process ends: the shared session bus could
-    // still be reading a message on its thread while the program's statics go away, and Qt
-    // would then complain on standard error, which is the caller's.
+    // A connection of its own, closed once the answer is in, not the shared one that stays
+    // open until the process ends.
     const QString name = QStringLiteral("lumiva-command");
     RemoteReply reply;
     {

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QIcon>
 
+#include <cstdlib>
+
 namespace {
 
 // Whether another copy runs cannot be known. Starting anyway could leave two copies writing
@@ -86,7 +88,10 @@ int main(int argc, char *argv[])
         Platform::print(Platform::Stream::Error, CommandLine::usageErrorText(line.error));
         return 2;
     case CommandLine::Action::Send:
-        return sendToRunningCopy(argc, argv, line.command);
+        // Qt's bus thread may still be reading a message from the bus while the statics go
+        // away, and then warns on standard error, which is the caller's. A command has
+        // nothing left to save once its answer is printed, so it ends without them.
+        std::_Exit(sendToRunningCopy(argc, argv, line.command));
     case CommandLine::Action::Start:
         break;
     }
