@@ -51,6 +51,7 @@ export LUMIVA_GNOME_TEST=$work
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland NO_AT_BRIDGE=1
+export LP_NUM_THREADS=0 # as in the test desktop: llvmpipe's drawing threads may crash under load
 mkdir -p "$HOME" "$app/pics" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 cleanup() {
