@@ -13,6 +13,7 @@
 //   folderscan gui-oneblock DIR         the same with all rows inserted at once and laid out in
 //                                       one pass, as a plain QListWidget would
 
+#include "bench/QuietServices.h"
 #include "core/Config.h"
 #include "core/PictureListFile.h"
 #include "core/PictureFolderScan.h"
@@ -45,22 +46,6 @@ class NoDesktop final : public DesktopWallpaper {
 public:
     bool setWallpaper(const QString &) override { return true; }
     QString name() const override { return QStringLiteral("none"); }
-};
-
-class SilentPrompts final : public UserPrompts {
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    void showInformation(QWidget *, const QString &, const QString &) override {}
-    void showError(QWidget *, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    }
-};
-
-class NoShell final : public Shell {
-public:
-    void openFolder(const QString &) override {}
-    void openUrl(const QString &) override {}
 };
 
 int make(const QString &root, int files, int folders)

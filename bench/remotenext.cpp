@@ -9,6 +9,7 @@
 //                             process until then. Prints one line per path: median, spread
 //                             (min, 10th and 90th percentile, max) in milliseconds.
 
+#include "bench/QuietServices.h"
 #include "core/Config.h"
 #include "core/PictureListFile.h"
 #include "gui/Services.h"
@@ -48,28 +49,6 @@ public:
 
 private:
     const QElapsedTimer &m_clock;
-};
-
-class SilentPrompts final : public UserPrompts {
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &) override { return false; }
-    void showInformation(QWidget *, const QString &, const QString &) override {}
-    void showError(QWidget *, const QString &, const QString &text) override
-    {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    }
-};
-class NoShell final : public Shell {
-public:
-    void openFolder(const QString &) override {}
-    void openUrl(const QString &) override {}
-};
-class NoBalloons final : public Balloons {
-public:
-    void showBalloon(const QString &, const QString &text, int) override
-    {
-        std::fprintf(stderr, "notice: %s\n", qPrintable(text));
-    }
 };
 
 double percentile(std::vector<double> sorted, double p)
