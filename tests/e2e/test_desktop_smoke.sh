@@ -59,8 +59,6 @@ display_a=$(in_a printenv DISPLAY)
 # Tests run side by side, and the next server to start may take this display number as
 # soon as ours is gone: a socket of that name then belongs to a server that is not ours.
 socket_a=/tmp/.X11-unix/X${display_a#:}
-lock_a=/tmp/.X${display_a#:}-lock
-server_a=$(awk '$1 == "xvfb" { print $2 }' "$A/pids")
 check "env points HOME and XDG folders into the desktop's folder" \
   test "$(in_a sh -c 'echo $HOME $XDG_CONFIG_HOME $XDG_RUNTIME_DIR $NO_AT_BRIDGE')" = \
   "$A/home $A/home/.config $A/runtime 1"
@@ -165,15 +163,12 @@ echo "# desktop down in $(($(now_ms) - t0)) ms"
 check "stop ends every process of the desktop, the tray program too" eventually 1 none_marked "$id_a"
 wait "$probe_pid" 2>/dev/null
 probe_pid=""
-# Gone, or served by another live server that has locked the display for itself.
+# Gone, or bound again by another server: ours has ended (checked above), so a socket it
+# left behind has nobody behind it.
 socket_gone() {
-  local holder
-  [[ -e $socket_a ]] || return 0
-  grep -q " $socket_a\$" /proc/net/unix || return 1
-  holder=$(tr -d ' \n' <"$lock_a" 2>/dev/null) || return 1
-  [[ -n $holder && $holder != "$server_a" ]] && kill -0 "$holder" 2>/dev/null
+  [[ ! -e $socket_a ]] || grep -q " $socket_a\$" /proc/net/unix
 }
-check "the display's socket is gone" socket_gone
+check "the display's socket is gone" eventually 1 socket_gone
 check "the env file is gone" test ! -e "$A/env"
 check "stop again is harmless" "$td" stop "$A"
 
